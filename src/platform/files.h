@@ -1,0 +1,51 @@
+// The DOS file services the run needs, behind a narrow interface so tests
+// can put a fake in place of the host's disk.
+//
+// Names are DOS names as the program forms them: an optional drive letter,
+// backslashes between components, letter case that does not matter. Every
+// error of the host is a failure of the run (base/failure.h), carrying the
+// kind that matches it best.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "base/text.h"
+
+namespace corvenda {
+
+// A file open for reading, shared with other programs (deny none).
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to `size` bytes into `buffer`; gives 0 at the end of the file.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// The new content of an existing or missing file. The file on disk keeps its
+// old content until Commit, which replaces it whole in one step; destroying
+// a StoredFile that was not committed leaves the old file exactly as it was
+// and nothing else behind.
+class StoredFile {
+ public:
+  virtual ~StoredFile() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Commit() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Fails when the file does not exist, is not a regular file, has an
+  // unusable name or may not be read.
+  virtual std::unique_ptr<InputFile> OpenForReading(const Text& name) = 0;
+  // Fails, before anything is written, when the file is read-only, is not a
+  // regular file, or cannot be created.
+  virtual std::unique_ptr<StoredFile> OpenForStoring(const Text& name) = 0;
+};
+
+// The host's own file system.
+std::unique_ptr<FileSystem> MakeHostFileSystem();
+
+}  // namespace corvenda
