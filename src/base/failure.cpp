@@ -8,6 +8,7 @@ std::string_view FailureText(FailureKind kind) {
     case FailureKind::kStringTooLong: return "String too long";
     case FailureKind::kOverflow: return "Overflow";
     case FailureKind::kIllegalFunctionCall: return "Illegal function call";
+    case FailureKind::kSubscriptOutOfRange: return "Subscript out of range";
     case FailureKind::kFileNotFound: return "File not found";
     case FailureKind::kPathNotFound: return "Path not found";
     case FailureKind::kBadFileName: return "Bad file name";

@@ -17,6 +17,7 @@ enum class FailureKind : std::uint8_t {
   kStringTooLong,        // a text would grow beyond its limit
   kOverflow,             // a number outside the range of its conversion
   kIllegalFunctionCall,  // an argument outside what an operation accepts
+  kSubscriptOutOfRange,  // a table entry beyond the table's end
   kFileNotFound,
   kPathNotFound,
   kBadFileName,
