@@ -1,19 +1,20 @@
-#include <cstdio>
 #include <string>
 
-#include "base/failure.h"
-#include "rewrap/rewrap.h"
+#include "platform/files.h"
+#include "platform/host_console.h"
+#include "platform/keyboard.h"
+#include "run/run.h"
 
-// Until the run driver exists: re-wraps standard input line by line.
-int main() {
-  std::string line;
-  int c;
-  while ((c = std::getchar()) != EOF) {
-    if (c != '\n') { line.push_back(static_cast<char>(c)); continue; }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    corvenda::Text out = corvenda::RewrapEntry(corvenda::Text(line), 5);
-    std::fwrite(out.Bytes().data(), 1, out.Bytes().size(), stdout);
-    std::fputs("\r\n", stdout);
-    line.clear();
+int main(int argc, char** argv) {
+  // DOS hands a program its arguments as one tail; join them the same way.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail.push_back(' ');
+    tail += argv[i];
   }
+  auto files = corvenda::MakeHostFileSystem();
+  auto pc = corvenda::MakeHostPc();
+  auto keyboard = corvenda::MakeHostKeyboard();
+  corvenda::Host host{*files, *pc, *keyboard};
+  return corvenda::RunProgram(tail, host);
 }

@@ -1,0 +1,153 @@
+#include "run/run.h"
+
+#include <new>
+#include <string>
+
+#include "platform/files.h"
+#include "rewrap/rewrap.h"
+#include "run/command_tail.h"
+#include "run/run_state.h"
+
+namespace corvenda {
+namespace {
+
+const Text kControlFileName("FLSEARCH.CTL");
+const Text kListingFileName("\\FILES.BBS");
+
+Text Banner() {
+  return texts::kEsc + Text("[32mCorVenda v1.00\xE1 by the CorVenda developers") + texts::kCrLf;
+}
+Text Heading() { return texts::kEsc + Text("Trimming files listings "); }
+Text CursorBackOverDots(long long count) {
+  return texts::kEsc + Text("[" + std::to_string(count) + "D");
+}
+Text AreaMarker() { return texts::kEsc + Text("[34mo"); }
+Text Done() { return texts::kEsc + Text("[31m Done") + texts::kEsc + Text("[0m") + texts::kCrLf; }
+
+bool AsksForUsage(const Text& tail) {
+  Text stripped = tail.StripLeading().StripTrailing();
+  return stripped == Text("?") || stripped == Text("/?") || stripped == Text("-H") ||
+         stripped == Text("--HELP");
+}
+
+}  // namespace
+
+int RunProgram(std::string_view command_tail, Host& host) {
+  Console console(host.pc);
+  Run run(host, console);
+  return run.Main(command_tail);
+}
+
+int Run::Main(std::string_view command_tail) {
+  try {
+    switch (StartUp(command_tail)) {
+      case Request::kUsage: ShowUsage(); break;
+      case Request::kVersion: ShowVersion(); break;
+      case Request::kTrimmingRun: TrimmingRun(); break;
+    }
+    Finish();
+    return kExitSuccess;
+  } catch (const Failure&) {
+    return ReportProblem();
+  } catch (const std::bad_alloc&) {
+    return ReportProblem();
+  }
+}
+
+Run::Request Run::StartUp(std::string_view command_tail) {
+  run_stage_ = 0;
+  Text tail = NormalizeCommandTail(command_tail);
+  second_line_indent_ = ReadSecondLineIndent(tail);
+  const std::int16_t left = 1, top = 1, right = 80, bottom = 25;
+  console_.SetWindow(left, top, right, bottom);
+  console_.PlaceCursor(std::nullopt, std::nullopt, 1, 0, 7);
+  if (AsksForUsage(tail)) return Request::kUsage;
+  if (tail.StripTrailing() == Text("--VERSION")) return Request::kVersion;
+  return Request::kTrimmingRun;
+}
+
+void Run::TrimmingRun() {
+  console_.ShowText(texts::kCrLf);
+  console_.ShowText(Banner());
+  console_.ShowText(Heading());
+  run_stage_ = 1;
+  CountControlLines();
+  ShowProgressDots();
+  TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
+  do {
+    ProcessArea(control_file);
+  } while (!control_file.AtEnd());
+  console_.ShowText(Done());
+}
+
+void Run::CountControlLines() {
+  TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
+  control_line_count_ = 0;
+  do {
+    control_file.ReadLine();
+    ++control_line_count_;
+  } while (!control_file.AtEnd());
+}
+
+void Run::ShowProgressDots() {
+  const Text dot(".");
+  for (long long i = 0; i < control_line_count_; ++i) console_.ShowText(dot);
+  console_.ShowText(CursorBackOverDots(control_line_count_));
+}
+
+void Run::ProcessArea(TextFileReader& control_file) {
+  run_stage_ = 1;
+  Text control_line = control_file.ReadLine();
+  if (TakeAreaPath(control_line)) {
+    run_stage_ = 2;
+    LoadListing();
+    run_stage_ = 3;
+    RewrapListing();
+    run_stage_ = 4;
+    StoreListing();
+  }
+  console_.ShowText(AreaMarker());
+}
+
+// The area's directory is everything before the first space; a line without
+// a space is a directory alone. A line that begins with a space names the
+// root directory; an empty line names nothing and is passed over.
+bool Run::TakeAreaPath(const Text& control_line) {
+  if (control_line.Empty()) return false;
+  std::string_view bytes = control_line.Bytes();
+  area_path_ = Text(bytes.substr(0, bytes.find(' ')));
+  return true;
+}
+
+Text Run::ListingName() const { return area_path_ + kListingFileName; }
+
+void Run::LoadListing() {
+  TextFileReader listing(host_.files.OpenForReading(ListingName()));
+  int count = 0;
+  do {
+    if (count == kListingCapacity) {
+      run_stage_ = 3;
+      Fail(FailureKind::kSubscriptOutOfRange);
+    }
+    listing_table_[static_cast<std::size_t>(count)] = listing.ReadLine();
+    ++count;
+  } while (!listing.AtEnd());
+  entry_count_ = count;
+}
+
+void Run::RewrapListing() {
+  for (int k = 0; k < entry_count_; ++k) {
+    Text& entry = listing_table_[static_cast<std::size_t>(k)];
+    entry = RewrapEntry(entry, second_line_indent_);
+  }
+}
+
+void Run::StoreListing() {
+  TextFileWriter listing(host_.files.OpenForStoring(ListingName()));
+  for (int k = 0; k < entry_count_; ++k) listing.WriteLine(listing_table_[static_cast<std::size_t>(k)]);
+  listing.Close();
+}
+
+void Run::Finish() { console_.PlaceCursor(std::nullopt, std::nullopt, 1, 7, std::nullopt); }
+
+}  // namespace corvenda

@@ -1,0 +1,69 @@
+// The state of one run and the steps that work on it. Shared by the driver,
+// the usage screen and problem reporting, which are kept in files of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "base/failure.h"
+#include "base/numeric.h"
+#include "base/text.h"
+#include "console/console.h"
+#include "run/run.h"
+#include "run/text_file.h"
+
+namespace corvenda {
+
+inline constexpr int kListingCapacity = 1000;
+
+class Run {
+ public:
+  Run(Host& host, Console& console) : host_(host), console_(console) {}
+
+  // Start-up, then the usage screen or a trimming run, then Finish; any
+  // failure on the way ends in problem reporting. Gives the exit status.
+  int Main(std::string_view command_tail);
+
+ private:
+  enum class Request { kTrimmingRun, kUsage, kVersion };
+
+  Request StartUp(std::string_view command_tail);
+  void TrimmingRun();
+  void CountControlLines();
+  void ShowProgressDots();
+  void ProcessArea(TextFileReader& control_file);
+  // False for a control line that names no area.
+  bool TakeAreaPath(const Text& control_line);
+  Text ListingName() const;
+  void LoadListing();
+  void RewrapListing();
+  void StoreListing();
+  void Finish();
+
+  void ShowUsage();
+  void ShowVersion();
+
+  int ReportProblem();
+  void ShowReportLines();
+  void FatalNotice(const Failure& failure);
+
+  Host& host_;
+  Console& console_;
+
+  Real second_line_indent_ = 0;
+  int run_stage_ = 0;
+  Text area_path_;
+  long long control_line_count_ = 0;
+  int entry_count_ = 0;
+  std::array<Text, kListingCapacity> listing_table_;
+  bool reporting_ = false;
+};
+
+// Texts of the run as they reach the console.
+namespace texts {
+inline const Text kEsc("\x1b");
+inline const Text kCrLf("\r\n");
+}  // namespace texts
+
+}  // namespace corvenda
