@@ -1,6 +1,7 @@
 #include "rewrap/rewrap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,8 @@
 namespace corvenda {
 namespace {
 
-constexpr std::size_t kFirstCollapseColumn = kWrapColumn + 1;
+// Room for the padding of any ordinary indent, so it needs no second allocation.
+constexpr std::size_t kPaddingRoom = 128;
 
 // Reduces every run of spaces that holds a column from 61 on to one space,
 // as a left-to-right scan that rejoins the line at each such space: the part
@@ -18,37 +20,48 @@ constexpr std::size_t kFirstCollapseColumn = kWrapColumn + 1;
 // behind it left by the number of bytes stripped before it, and those bytes
 // pass under the scan without being looked at.
 //
-// Rebuilding the line at every space is quadratic on long lines, so the
-// current line is kept as `done[front..]`, the columns already scanned,
-// followed by `line[next, end)`, the untouched rest of the original. Every
-// byte enters `done` at most once, which keeps the whole pass linear.
-std::string CollapseSpaces(std::string_view line) {
-  std::string done;
-  done.reserve(line.size());
-  done.assign(line.substr(0, kWrapColumn));
+// Rebuilding the line at every space is quadratic on long lines. Instead the
+// line is compacted in place in one buffer: `buffer[front, kept)` holds the
+// columns already scanned and `buffer[next, end)` the untouched rest of the
+// original, with kept <= next throughout, since a rejoin never adds more
+// than the spaces it takes away. Each byte moves at most once, which keeps
+// the pass linear, and a single-spaced line moves nothing at all.
+// `room` is reserved beyond the line for the padding that follows.
+std::string CollapseSpaces(std::string_view line, std::size_t room) {
+  std::string buffer;
+  buffer.reserve(line.size() + room);
+  buffer.assign(line);
+  char* bytes = buffer.data();
   std::size_t front = 0;
+  std::size_t kept = kWrapColumn;
   std::size_t next = kWrapColumn;
   std::size_t end = line.size();
 
-  for (std::size_t column = kFirstCollapseColumn; column <= line.size() && next < end; ++column) {
-    if (line[next] != ' ') {
-      done.push_back(line[next++]);
-      continue;
-    }
-    while (done.size() > front && done.back() == ' ') done.pop_back();
-    while (front < done.size() && done[front] == ' ') ++front;
-    while (next < end && line[next] == ' ') ++next;
-    while (end > next && line[end - 1] == ' ') --end;
+  auto keep = [&](std::size_t count) {
+    if (kept != next) std::memmove(bytes + kept, bytes + next, count);
+    kept += count;
+    next += count;
+  };
+  while (next < end) {
+    // The bytes up to the next space are scanned over without a change.
+    const void* space = std::memchr(bytes + next, ' ', end - next);
+    keep(space ? static_cast<std::size_t>(static_cast<const char*>(space) - bytes) - next
+               : end - next);
+    if (next == end) break;
 
-    std::size_t stripped = (column - 1) - (done.size() - front);
-    done.push_back(' ');
-    std::size_t passed = std::min(stripped, end - next);
-    done.append(line.substr(next, passed));
-    next += passed;
+    const std::size_t column = kept - front + 1;
+    while (kept > front && bytes[kept - 1] == ' ') --kept;
+    while (front < kept && bytes[front] == ' ') ++front;
+    while (next < end && bytes[next] == ' ') ++next;
+    while (end > next && bytes[end - 1] == ' ') --end;
+
+    const std::size_t stripped = (column - 1) - (kept - front);
+    bytes[kept++] = ' ';
+    keep(std::min(stripped, end - next));
   }
-  done.erase(0, front);
-  done.append(line.substr(next, end - next));
-  return done;
+  buffer.resize(kept);
+  buffer.erase(0, front);
+  return buffer;
 }
 
 // The column of the last space at or before column 60, or 0 when there is none.
@@ -63,7 +76,7 @@ std::size_t SplitColumn(std::string_view line) {
 Text RewrapEntry(const Text& line, Real indent) {
   if (line.Length() <= kWrapColumn) return line;
 
-  std::string collapsed = CollapseSpaces(line.Bytes());
+  std::string collapsed = CollapseSpaces(line.Bytes(), kPaddingRoom);
   std::size_t split = SplitColumn(collapsed);
   // Without a space to cut at, cutting would split a word and padding
   // would push the file name off column 1, so the line stays whole.
