@@ -1,0 +1,3 @@
+AREAS\UTILS Utils area
+AREAS\COMMS Comms area
+AREAS\GAMES Games area
