@@ -1,0 +1,52 @@
+// A board in a temporary directory and runs of the real corvenda executable
+// in it, for the end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvenda::testing {
+
+struct RunResult {
+  int status = -1;   // exit status, or 128 + signal
+  std::string out;   // every byte written to standard output
+  std::string err;
+};
+
+class Board {
+ public:
+  Board();
+  ~Board();
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  // Writes a file (creating its directories) under the board's root.
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  // Every file under the root, relative name to content.
+  std::map<std::string, std::string> Snapshot() const;
+
+  // Runs corvenda in the board's root with these arguments and extra
+  // environment entries ("NAME=value"); standard input is /dev/null and
+  // standard output a file.
+  RunResult Run(const std::vector<std::string>& args,
+                const std::vector<std::string>& environment = {}) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// What the console shows for a completed run over `areas` control lines.
+std::string CompletedRunOutput(int areas);
+// The opening of every trimming run: empty line, banner, heading.
+std::string RunOpening();
+// The usage screen.
+std::string UsageScreen();
+// A problem report for a run stage, with the listing's path as shown.
+std::string Report(int run_stage, const std::string& shown_path = "");
+
+}  // namespace corvenda::testing

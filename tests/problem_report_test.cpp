@@ -1,0 +1,94 @@
+// End-to-end: every failure gives its report, then the usage screen, exit
+// status 1, and leaves on disk what it must.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board.h"
+
+namespace corvenda::testing {
+namespace {
+
+const std::string kLong =
+    "LONG.ZIP     a description that runs on well past the sixtieth column of the line";
+
+TEST(ProblemReportTest, ControlFileProblems) {
+  struct Case { const char* what; const char* control; };
+  for (const Case& c : {Case{"missing", nullptr}, Case{"empty", ""}, Case{"starts with Ctrl-Z", "\x1A" "A\r\n"}}) {
+    Board board;
+    if (c.control) board.Write("FLSEARCH.CTL", c.control);
+    board.Write("A/FILES.BBS", kLong);
+    RunResult run = board.Run({});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out, RunOpening() + Report(1)) << c.what;
+    EXPECT_EQ(board.Read("A/FILES.BBS"), kLong) << c.what;
+  }
+}
+
+TEST(ProblemReportTest, MissingAreaIsNamedInCapitals) {
+  Board board;
+  board.Write("FLSEARCH.CTL", "c:\\bbs\\first x\r\nc:\\bbs\\new\\\x82t\xe9 y\r\nc:\\bbs\\last z\r\n");
+  board.Write("BBS/FIRST/FILES.BBS", kLong);
+  board.Write("BBS/LAST/FILES.BBS", kLong);
+  RunResult run = board.Run({}, {"CORVENDA_DRIVE_C=" + board.root().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(2, "C:\\BBS\\NEW\\\x82T\xe9"));
+  EXPECT_NE(board.Read("BBS/FIRST/FILES.BBS"), kLong) << "the area before is rewritten";
+  EXPECT_EQ(board.Read("BBS/LAST/FILES.BBS"), kLong) << "the area after is not touched";
+}
+
+TEST(ProblemReportTest, ListingProblems) {
+  struct Case { const char* what; std::string listing; std::vector<std::string> args; int stage; };
+  const std::vector<Case> cases = {
+      {"empty listing", "", {}, 2},
+      {"listing starting with Ctrl-Z", "\x1A" + kLong, {}, 2},
+      {"line over 32,767 bytes", std::string(32768, 'x') + "\r\n", {}, 2},
+      {"indent too large for the first long line", "SHORT\r\n" + kLong + "\r\n", {"40000"}, 3},
+      {"result too long", "SHORT\r\n" + kLong + "\r\n", {"32730"}, 3},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "area\r\n");
+    board.Write("AREA/FILES.BBS", c.listing);
+    RunResult run = board.Run(c.args);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out, RunOpening() + ".\x1b[1D" + Report(c.stage, "AREA")) << c.what;
+    EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.listing) << c.what;
+  }
+}
+
+TEST(ProblemReportTest, NumbersThatDoNotFitFailBeforeTheRun) {
+  for (const char* arg : {"1E39", "32768%", "1.5%", "2147483648&", "&H100000000"}) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", kLong);
+    RunResult run = board.Run({arg});
+    EXPECT_EQ(run.status, 1) << arg;
+    EXPECT_EQ(run.out, Report(0)) << arg;
+    EXPECT_EQ(board.Read("A/FILES.BBS"), kLong) << arg;
+  }
+}
+
+TEST(ProblemReportTest, UsageScreenOnRequest) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"?"}, {" ? "}, {"  ?"}, {"--help"}, {"-h"}, {"/?"}}) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", kLong);
+    RunResult run = board.Run(args);
+    EXPECT_EQ(run.status, 0) << args[0];
+    EXPECT_EQ(run.out, UsageScreen()) << args[0];
+    EXPECT_EQ(board.Read("A/FILES.BBS"), kLong) << args[0];
+  }
+}
+
+TEST(ProblemReportTest, VersionLine) {
+  Board board;
+  RunResult run = board.Run({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "CorVenda v1.00\xE1 Release 1.00 of 22 December 2026\r\n");
+}
+
+}  // namespace
+}  // namespace corvenda::testing

@@ -1,0 +1,201 @@
+// End-to-end runs of the corvenda executable over boards in temporary
+// directories: the exact console bytes, the exit status and every file after.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "rewrap/rewrap.h"
+
+namespace corvenda::testing {
+namespace {
+
+// A listing line of `length` bytes: a file name and words of four letters.
+std::string LongLine(const std::string& name, int length) {
+  std::string line = name;
+  line.resize(13, ' ');
+  for (int word = 0; static_cast<int>(line.size()) < length; ++word) {
+    line += std::string(4, static_cast<char>('a' + word % 26)) + " ";
+  }
+  line.resize(static_cast<std::size_t>(length));
+  if (line.back() == ' ') line.back() = 'z';
+  return line;
+}
+
+std::string Rewrapped(const std::string& line, Real indent) {
+  return std::string(RewrapEntry(Text(line), indent).Bytes());
+}
+
+const std::string kShort = "SHORT.ZIP    A short description";
+
+TEST(TrimmingRunTest, ThreeAreasAreRewrappedAndMarked) {
+  Board board;
+  board.Write("FLSEARCH.CTL", "A One\r\nB Two\r\nC Three\r\n");
+  const std::string long_line = LongLine("FIRST.ZIP", 150);
+  for (const char* area : {"A", "B", "C"}) {
+    board.Write(std::string(area) + "/FILES.BBS", kShort + "\r\n" + long_line + "\r\n");
+  }
+  RunResult run = board.Run({"5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, CompletedRunOutput(3));
+  EXPECT_EQ(run.err, "");
+  const std::string expected = kShort + "\r\n" + Rewrapped(long_line, 5) + "\r\n";
+  ASSERT_EQ(Rewrapped(long_line, 5).find_first_not_of(' ', 60), 98u) << "tail at column 99";
+  for (const char* area : {"A", "B", "C"}) {
+    EXPECT_EQ(board.Read(std::string(area) + "/FILES.BBS"), expected) << area;
+  }
+}
+
+TEST(TrimmingRunTest, ReferenceLineLandsWhereExpected) {
+  // 82 bytes, spaces at 13, 20, 27, 35, 44, 50, 56, 66 and 71.
+  const std::string line = "FILENAME.ZIP abcdef ghijkl mnopqrs tuvwxyza bcdef ghijk lmnopqrst vwxy zabcdefghij";
+  ASSERT_EQ(line.size(), 82u);
+  Board board;
+  board.Write("FLSEARCH.CTL", "AREA x\r\n");
+  board.Write("AREA/FILES.BBS", line + "\r\n");
+  ASSERT_EQ(board.Run({}).status, 0);
+  EXPECT_EQ(board.Read("AREA/FILES.BBS"),
+            line.substr(0, 56) + std::string(37, ' ') + line.substr(56) + "\r\n");
+}
+
+TEST(TrimmingRunTest, CommandTailSetsTheIndent) {
+  struct Case { std::vector<std::string> args; int tail_column; };
+  const std::string line = LongLine("F.ZIP", 100);
+  for (const Case& c : {Case{{}, 94}, Case{{"5"}, 99}, Case{{"1", "2"}, 106}, Case{{"&H10"}, 110},
+                        Case{{"-3"}, 94}, Case{{"&HFFFF"}, 94}, Case{{"1E1"}, 104},
+                        Case{{"2.5"}, 97}, Case{{"5x"}, 99}, Case{{"??"}, 94},
+                        Case{{"\t?"}, 94}, Case{{"? 5"}, 94}}) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", line + "\r\n");
+    RunResult run = board.Run(c.args);
+    ASSERT_EQ(run.out, CompletedRunOutput(1)) << c.args.size();
+    std::string stored = board.Read("A/FILES.BBS");
+    // Column of the tail: the first byte after the padding.
+    std::size_t padding_end = stored.find_first_not_of(' ', stored.rfind(' ', 59) + 1);
+    EXPECT_EQ(padding_end + 1, static_cast<std::size_t>(c.tail_column))
+        << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST(TrimmingRunTest, LineFormatIsReadAndWrittenBack) {
+  struct Case { const char* what; std::string before, after; };
+  const std::vector<Case> cases = {
+      {"CR alone ends a line", "one\rtwo\r\n", "one\r\ntwo\r\n"},
+      {"LF alone is part of the line", "one\ntwo\n", "one\ntwo\n\r\n"},
+      {"LF CR stays inside a line", "one\n\rtwo\r\n", "one\n\rtwo\r\n"},
+      {"NUL bytes vanish", std::string("o\0ne\r\n\0", 7), "one\r\n"},
+      {"Ctrl-Z ends the content", "one\r\n\x1Atwo\r\n", "one\r\n"},
+      {"Ctrl-Z inside a line", "one\r\ntw\x1Ao\r\n", "one\r\ntw\r\n"},
+      {"no final line end", "one\r\ntwo", "one\r\ntwo\r\n"},
+      {"empty lines stay", "one\r\n\r\n\r\ntwo\r\n", "one\r\n\r\n\r\ntwo\r\n"},
+      {"TAB and high bytes are ordinary", "a\tb\x82\xff\r\n", "a\tb\x82\xff\r\n"},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "AREA\r\n");
+    board.Write("AREA/FILES.BBS", c.before);
+    RunResult run = board.Run({});
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.after) << c.what;
+  }
+}
+
+TEST(TrimmingRunTest, LongLinesWithLineFeedsAreOneEntry) {
+  Board board;
+  const std::string lf_listing = LongLine("A.ZIP", 40) + "\n" + LongLine("B.ZIP", 40) + "\n";
+  board.Write("FLSEARCH.CTL", "AREA\r\n");
+  board.Write("AREA/FILES.BBS", lf_listing);
+  ASSERT_EQ(board.Run({}).status, 0);
+  EXPECT_EQ(board.Read("AREA/FILES.BBS"), Rewrapped(lf_listing, 0) + "\r\n");
+}
+
+TEST(TrimmingRunTest, AThousandLinesAreTheLimit) {
+  std::string listing;
+  for (int i = 0; i < 1000; ++i) listing += LongLine("F" + std::to_string(i), 70) + "\r\n";
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += Rewrapped(LongLine("F" + std::to_string(i), 70), 0) + "\r\n";
+
+  Board board;
+  board.Write("FLSEARCH.CTL", "OK\r\nOVER\r\n");
+  board.Write("OK/FILES.BBS", listing);
+  board.Write("OVER/FILES.BBS", listing + "one more\r\n");
+  RunResult run = board.Run({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, RunOpening() + "..\x1b[2D\x1b[34mo" + Report(3, "OVER"));
+  EXPECT_EQ(board.Read("OK/FILES.BBS"), expected);
+  EXPECT_EQ(board.Read("OVER/FILES.BBS"), listing + "one more\r\n");
+}
+
+TEST(TrimmingRunTest, SameAreaTwiceIsProcessedTwice) {
+  // A line whose first pass leaves a run of spaces at the cut, which the
+  // second pass reduces.
+  const std::string line = "NAME.ZIP     aaaa bbbbbbbbbbbbb ccccccccccccc ddddddddd     ee ff ggggggg hhhhhhhhhh";
+  Board board;
+  board.Write("FLSEARCH.CTL", "AREA first\r\narea second\r\n");
+  board.Write("AREA/FILES.BBS", line + "\r\n");
+  ASSERT_EQ(board.Run({}).out, CompletedRunOutput(2));
+  EXPECT_EQ(board.Read("AREA/FILES.BBS"), Rewrapped(Rewrapped(line, 0), 0) + "\r\n");
+  EXPECT_NE(Rewrapped(Rewrapped(line, 0), 0), Rewrapped(line, 0));
+}
+
+TEST(TrimmingRunTest, NamesAreFoundWhateverTheirCase) {
+  Board board;
+  board.Write("FLSEARCH.CTL", "areas\\Utils\\new\r\n");
+  board.Write("Areas/UTILS/New/files.bbs", LongLine("X.ZIP", 90) + "\r\n");
+  RunResult run = board.Run({});
+  EXPECT_EQ(run.out, CompletedRunOutput(1));
+  EXPECT_EQ(board.Read("Areas/UTILS/New/files.bbs"), Rewrapped(LongLine("X.ZIP", 90), 0) + "\r\n");
+}
+
+TEST(TrimmingRunTest, ASecondRunChangesNothing) {
+  Board board;
+  std::string listing;
+  for (int i = 0; i < 50; ++i) listing += LongLine("F" + std::to_string(i), 60 + i * 5) + "\r\n";
+  board.Write("FLSEARCH.CTL", "AREA\r\n");
+  board.Write("AREA/FILES.BBS", listing);
+  ASSERT_EQ(board.Run({"5"}).status, 0);
+  const std::string once = board.Read("AREA/FILES.BBS");
+  EXPECT_NE(once, listing);
+  ASSERT_EQ(board.Run({"5"}).status, 0);
+  EXPECT_EQ(board.Read("AREA/FILES.BBS"), once);
+}
+
+TEST(TrimmingRunTest, ControlFileShapes) {
+  struct Case { const char* what; std::string control; int dots; };
+  for (const Case& c : {Case{"no final line end", "A\r\nB", 2},
+                        Case{"Ctrl-Z after the last line end", "A\r\nB\r\n\x1A", 2},
+                        Case{"LF line ends make one line", "A x\nB\n", 1},
+                        Case{"blank lines are passed over", "A\r\n\r\nB\r\n\r\n", 4},
+                        Case{"text after the space is ignored", "A \\x\r\nB  y  z\r\n", 2}}) {
+    Board board;
+    board.Write("FLSEARCH.CTL", c.control);
+    board.Write("A/FILES.BBS", LongLine("A.ZIP", 80));
+    board.Write("B/FILES.BBS", LongLine("B.ZIP", 80));
+    RunResult run = board.Run({});
+    EXPECT_EQ(run.out, CompletedRunOutput(c.dots)) << c.what;
+    EXPECT_EQ(board.Read("A/FILES.BBS"), Rewrapped(LongLine("A.ZIP", 80), 0) + "\r\n") << c.what;
+  }
+}
+
+TEST(TrimmingRunTest, ReadOnlyListingIsLeftAsItWas) {
+  Board board;
+  const std::string listing = LongLine("RO.ZIP", 90) + "\r\n";
+  board.Write("FLSEARCH.CTL", "FIRST\r\nlocked\r\nLAST\r\n");
+  board.Write("FIRST/FILES.BBS", listing);
+  board.Write("LOCKED/FILES.BBS", listing);
+  board.Write("LAST/FILES.BBS", listing);
+  chmod((board.root() / "LOCKED/FILES.BBS").c_str(), 0444);
+  RunResult run = board.Run({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(4, "LOCKED"));
+  EXPECT_EQ(board.Read("FIRST/FILES.BBS"), Rewrapped(listing.substr(0, 90), 0) + "\r\n");
+  EXPECT_EQ(board.Read("LOCKED/FILES.BBS"), listing);
+  EXPECT_EQ(board.Read("LAST/FILES.BBS"), listing);
+}
+
+}  // namespace
+}  // namespace corvenda::testing
