@@ -36,6 +36,13 @@ class ScratchDir {
 
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+  // The name the program would use for a file of the tree: from the root,
+  // with backslashes.
+  std::string DosName(const std::string& relative) const {
+    std::string name = path_ + "/" + relative;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+  }
 
   std::string Write(const std::string& relative, const std::string& bytes) const {
     std::ofstream(*this / relative, std::ios::binary) << bytes;
