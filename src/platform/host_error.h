@@ -1,7 +1,7 @@
 // Errors of the host's system calls, as failures of the run.
 #pragma once
 
-#include <source_location>
+#include "base/source_location.h"
 
 #include "base/failure.h"
 
@@ -10,7 +10,7 @@ namespace corvenda {
 // The failure kind that best matches a host error number.
 FailureKind KindOfHostError(int error);
 
-[[noreturn]] void FailWithHostError(
-    int error, const std::source_location& where = std::source_location::current());
+[[noreturn]] void FailWithHostError(int error,
+                                    const SourceLocation& where = SourceLocation::current());
 
 }  // namespace corvenda

@@ -42,7 +42,7 @@ FailureKind KindOfHostError(int error) {
   }
 }
 
-void FailWithHostError(int error, const std::source_location& where) {
+void FailWithHostError(int error, const SourceLocation& where) {
   Fail(KindOfHostError(error), where);
 }
 

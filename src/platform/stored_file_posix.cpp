@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
+#include "base/source_location.h"
 
 #include "base/failure.h"
 #include "platform/host_error.h"
@@ -116,8 +116,7 @@ class ReplacingStore final : public StoredFile {
     temp_.clear();
   }
 
-  [[noreturn]] void Abandon(int error,
-                            const std::source_location& where = std::source_location::current()) {
+  [[noreturn]] void Abandon(int error, const SourceLocation& where = SourceLocation::current()) {
     Discard();
     FailWithHostError(error, where);
   }
