@@ -132,6 +132,7 @@ TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
     EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(dir_.DosName("FILES.BBS"))); }),
               FailureKind::kPathFileAccessError)
         << std::oct << mode;
+    ASSERT_EQ(chmod(listing.c_str(), 0644), 0);  // so the test can read it back
     EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
     EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
   }
