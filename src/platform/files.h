@@ -26,7 +26,10 @@ class InputFile {
 // The new content of an existing or missing file. The file on disk keeps its
 // old content until Commit, which replaces it whole in one step; destroying
 // a StoredFile that was not committed leaves the old file exactly as it was
-// and nothing else behind.
+// and nothing else behind. Where a new file cannot or should not take the
+// old one's place (its directory refuses new files, or the file has several
+// names), the file is rewritten in place instead: then, once anything has
+// been written, it holds what was written, committed or not.
 class StoredFile {
  public:
   virtual ~StoredFile() = default;

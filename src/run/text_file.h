@@ -6,6 +6,7 @@
 // the last line needs no line end. Written lines end in CR LF.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -16,31 +17,61 @@ namespace corvenda {
 
 class TextFileReader {
  public:
+  // Bytes fetched from the file per read; a line costs no read of its own.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   explicit TextFileReader(std::unique_ptr<InputFile> file);
 
   // True exactly when no further byte can be read: the file has no byte
   // left or its next byte is Ctrl-Z. Consumes nothing.
+  //
+  // A NUL is dropped wherever it stands, so it is never a byte a line could
+  // be read from: a file whose rest is only NULs (up to its end or a Ctrl-Z)
+  // is at its end. Otherwise NUL padding after the last line end would add
+  // an empty line to every listing it follows.
   bool AtEnd();
   // The next line without its line end. Fails with kInputPastEnd when
   // AtEnd() is true and with kStringTooLong for a line over 32,767 bytes.
+  // Memory stays bounded by one line and the buffer, however long the file.
   Text ReadLine();
 
  private:
+  // The next content byte, left in place, or -1 at the end of the content.
+  // NULs before it are dropped on the way.
+  int Peek();
+  bool Refill();
+  // Adds the bytes from next_ up to the first CR, NUL or Ctrl-Z (or the end
+  // of the buffer) to `line` and moves past them.
+  void TakeOrdinaryBytes(std::string& line);
+  // Handles the CR at next_; true when it ended the line.
+  bool TakeCarriageReturn(std::string& line);
+
   std::unique_ptr<InputFile> file_;
-  // ...buffering state as the implementation needs
+  std::unique_ptr<char[]> buffer_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  // The file's end or a Ctrl-Z was met: nothing more is ever read.
+  bool content_over_ = false;
 };
 
 class TextFileWriter {
  public:
+  // Bytes gathered before they go to the file; a line costs no write of its own.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   explicit TextFileWriter(std::unique_ptr<StoredFile> file);
 
   // The line's bytes, then CR LF.
   void WriteLine(const Text& line);
-  // Sends what is buffered and commits the new content.
+  // Sends what is buffered and commits the new content. A writer destroyed
+  // without Close leaves the file as the StoredFile's own destruction does.
   void Close();
 
  private:
+  void Flush();
+
   std::unique_ptr<StoredFile> file_;
+  std::string buffer_;
 };
 
 }  // namespace corvenda

@@ -1,0 +1,136 @@
+#include "run/text_file.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "base/failure.h"
+
+namespace corvenda {
+namespace {
+
+constexpr char kNul = 0;
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+constexpr char kCtrlZ = 26;
+
+bool EndsOrdinaryRun(char byte) {
+  return byte == kCarriageReturn || byte == kNul || byte == kCtrlZ;
+}
+
+// Running out of memory while a line is gathered is a failure of the run
+// like any other.
+template <typename Step>
+auto GuardMemory(Step step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    Fail(FailureKind::kOutOfStringSpace);
+  }
+}
+
+// Checked before the bytes are added, so an over-long line is refused
+// without ever being held whole.
+void Append(std::string& line, const char* bytes, std::size_t count) {
+  if (line.size() + count > static_cast<std::size_t>(Text::kMaxLength)) {
+    Fail(FailureKind::kStringTooLong);
+  }
+  line.append(bytes, count);
+}
+
+}  // namespace
+
+TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
+    : file_(std::move(file)),
+      buffer_(GuardMemory([] { return std::make_unique<char[]>(kBufferSize); })) {}
+
+bool TextFileReader::AtEnd() {
+  return Peek() < 0;
+}
+
+Text TextFileReader::ReadLine() {
+  if (AtEnd()) Fail(FailureKind::kInputPastEnd);
+  return GuardMemory([this] {
+    std::string line;
+    while (Peek() >= 0) {
+      TakeOrdinaryBytes(line);
+      if (next_ < filled_ && buffer_[next_] == kCarriageReturn && TakeCarriageReturn(line)) {
+        break;
+      }
+    }
+    return Text::Adopt(std::move(line));
+  });
+}
+
+int TextFileReader::Peek() {
+  while (!content_over_) {
+    if (next_ == filled_ && !Refill()) break;
+    const char* start = buffer_.get() + next_;
+    const char* end = buffer_.get() + filled_;
+    const char* first = std::find_if(start, end, [](char b) { return b != kNul; });
+    next_ = static_cast<std::size_t>(first - buffer_.get());
+    if (first == end) continue;
+    if (*first == kCtrlZ) {
+      content_over_ = true;
+      break;
+    }
+    return static_cast<unsigned char>(*first);
+  }
+  return -1;
+}
+
+bool TextFileReader::Refill() {
+  next_ = 0;
+  filled_ = file_->Read(buffer_.get(), kBufferSize);
+  if (filled_ == 0) content_over_ = true;
+  return filled_ != 0;
+}
+
+void TextFileReader::TakeOrdinaryBytes(std::string& line) {
+  const char* start = buffer_.get() + next_;
+  const char* end = buffer_.get() + filled_;
+  const char* stop = std::find_if(start, end, EndsOrdinaryRun);
+  Append(line, start, static_cast<std::size_t>(stop - start));
+  next_ += static_cast<std::size_t>(stop - start);
+}
+
+bool TextFileReader::TakeCarriageReturn(std::string& line) {
+  ++next_;
+  // An LF is only ever the last byte of a line when it is one of the line's
+  // own bytes (an LF taken with a line end is not in any line), and a CR
+  // right after such an LF belongs to the line too.
+  if (!line.empty() && line.back() == kLineFeed) {
+    Append(line, &kCarriageReturn, 1);
+    return false;
+  }
+  if (Peek() == kLineFeed) ++next_;
+  return true;
+}
+
+TextFileWriter::TextFileWriter(std::unique_ptr<StoredFile> file) : file_(std::move(file)) {
+  GuardMemory([this] { buffer_.reserve(kBufferSize); });
+}
+
+void TextFileWriter::WriteLine(const Text& line) {
+  if (!file_) Fail(FailureKind::kIllegalFunctionCall);
+  // A whole line always fits in an empty buffer, so a line is never split
+  // across two writes unless it has to be.
+  if (buffer_.size() + static_cast<std::size_t>(line.Length()) + 2 > kBufferSize) Flush();
+  buffer_.append(line.Bytes());
+  buffer_.append("\r\n");
+}
+
+void TextFileWriter::Close() {
+  if (!file_) Fail(FailureKind::kIllegalFunctionCall);
+  Flush();
+  file_->Commit();
+  file_.reset();
+}
+
+void TextFileWriter::Flush() {
+  if (buffer_.empty()) return;
+  file_->Write(buffer_);
+  buffer_.clear();
+}
+
+}  // namespace corvenda

@@ -1,0 +1,211 @@
+#include "run/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/failure.h"
+
+namespace corvenda {
+namespace {
+
+using namespace std::string_literals;
+
+// Hands out its bytes at most `chunk` at a time, so that every place in a
+// line can fall on the boundary between two reads.
+class ChunkedInput : public InputFile {
+ public:
+  ChunkedInput(std::string bytes, std::size_t chunk, std::size_t* handed_out = nullptr)
+      : bytes_(std::move(bytes)), chunk_(chunk), handed_out_(handed_out) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t count = std::min({size, chunk_, bytes_.size() - next_});
+    std::memcpy(buffer, bytes_.data() + next_, count);
+    next_ += count;
+    if (handed_out_) *handed_out_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t next_ = 0;
+  std::size_t* handed_out_;
+};
+
+// Never ends: the same byte over and over.
+class EndlessInput : public InputFile {
+ public:
+  explicit EndlessInput(std::size_t* handed_out) : handed_out_(handed_out) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::memset(buffer, 'x', size);
+    *handed_out_ += size;
+    return size;
+  }
+
+ private:
+  std::size_t* handed_out_;
+};
+
+struct Recorded {
+  std::vector<std::string> writes;
+  bool committed = false;
+};
+
+class RecordingStore : public StoredFile {
+ public:
+  explicit RecordingStore(Recorded& record) : record_(record) {}
+  void Write(std::string_view bytes) override { record_.writes.emplace_back(bytes); }
+  void Commit() override { record_.committed = true; }
+
+ private:
+  Recorded& record_;
+};
+
+FailureKind FailureOf(auto&& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return failure.kind();
+  }
+  ADD_FAILURE() << "the step did not fail";
+  return FailureKind::kInterrupted;
+}
+
+// Every line the reader gives, asking AtEnd twice between lines to show that
+// it takes nothing; reading past the end must then fail.
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk) {
+  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunk));
+  std::vector<std::string> lines;
+  while (!reader.AtEnd() && !reader.AtEnd()) lines.emplace_back(reader.ReadLine().Bytes());
+  EXPECT_EQ(FailureOf([&] { reader.ReadLine(); }), FailureKind::kInputPastEnd);
+  return lines;
+}
+
+constexpr std::size_t kChunkSizes[] = {1, 2, 3, 7, TextFileReader::kBufferSize};
+
+TEST(TextFileReaderTest, SplitsLinesByTheLineFormat) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\032abc\r\n", {}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"\r\r\n", {"", ""}},
+      {"a\r\n\rb", {"a", "", "b"}},
+      // No CR anywhere: one line that holds every LF.
+      {"a\nb\nc\n", {"a\nb\nc\n"}},
+      // LF CR inside a line stays; the next CR ends the line.
+      {"a\n\rb\rc", {"a\n\rb", "c"}},
+      {"\n\r", {"\n\r"}},
+      {"a\n\r\r\nb", {"a\n\r", "b"}},
+      {"a\n\r\n\rb", {"a\n\r\n\rb"}},
+      // The LF that a line end takes is not in any line, so the CR after it
+      // ends the next (empty) line.
+      {"\r\n\r", {"", ""}},
+      {"a\r\n\rb", {"a", "", "b"}},
+      {"a\0b\0\r\0\nc"s, {"ab", "c"}},
+      {"a\n\0\rb"s, {"a\n\rb"}},
+      {"\0\0"s, {}},
+      {"a\r\n\0\0"s, {"a"}},
+      {"a\r\n\0\032b"s, {"a"}},
+      {"a\r\0\0b"s, {"a", "b"}},
+      {"a\r\nb\032c\r\nd", {"a", "b"}},
+      {"a\r\n\032", {"a"}},
+      {"a\032\r\n", {"a"}},
+      {"a\r\032\n", {"a"}},
+      {"\t\x1B\x7F\xE1\xFF\x01", {"\t\x1B\x7F\xE1\xFF\x01"}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : kChunkSizes) {
+      EXPECT_EQ(ReadAll(c.bytes, chunk), c.lines)
+          << testing::PrintToString(c.bytes) << " in chunks of " << chunk;
+    }
+  }
+}
+
+TEST(TextFileReaderTest, LinesUpToTheTextLimit) {
+  const std::string longest(Text::kMaxLength, 'x');
+  for (std::size_t chunk : {std::size_t{1000}, TextFileReader::kBufferSize}) {
+    EXPECT_EQ(ReadAll(longest + "\r\nb", chunk), (std::vector<std::string>{longest, "b"}));
+    EXPECT_EQ(ReadAll(longest, chunk), std::vector<std::string>{longest});
+    // Dropped bytes do not count.
+    EXPECT_EQ(ReadAll("\0"s + longest + "\0\r"s, chunk), std::vector<std::string>{longest});
+    for (const std::string& bytes :
+         {longest + "x", longest + "x\r\n", "a\r\n" + longest + "\n\r"}) {
+      TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunk));
+      if (bytes.starts_with("a")) reader.ReadLine();
+      EXPECT_EQ(FailureOf([&] { reader.ReadLine(); }), FailureKind::kStringTooLong);
+    }
+  }
+}
+
+TEST(TextFileReaderTest, OverlongLineFailsWithoutReadingTheWholeFile) {
+  std::size_t handed_out = 0;
+  TextFileReader reader(std::make_unique<EndlessInput>(&handed_out));
+  EXPECT_EQ(FailureOf([&] { reader.ReadLine(); }), FailureKind::kStringTooLong);
+  EXPECT_LE(handed_out, Text::kMaxLength + TextFileReader::kBufferSize);
+}
+
+TEST(TextFileReaderTest, ReadsNothingAfterCtrlZ) {
+  std::size_t handed_out = 0;
+  const std::string bytes = "ab\r\n\032" + std::string(1000, 'b');
+  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, 4, &handed_out));
+  EXPECT_EQ(reader.ReadLine(), Text("ab"));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(handed_out, 8u) << "the Ctrl-Z was in the second read";
+}
+
+TEST(TextFileWriterTest, EndsEveryLineWithCrLf) {
+  Recorded record;
+  TextFileWriter writer(std::make_unique<RecordingStore>(record));
+  for (const char* line : {"a", "", "b\n\rc", " "}) writer.WriteLine(Text(line));
+  EXPECT_FALSE(record.committed);
+  writer.Close();
+  EXPECT_TRUE(record.committed);
+  EXPECT_EQ(record.writes, std::vector<std::string>{"a\r\n\r\nb\n\rc\r\n \r\n"});
+}
+
+TEST(TextFileWriterTest, SendsLargeBlocksAndNeverSplitsALine) {
+  Recorded record;
+  TextFileWriter writer(std::make_unique<RecordingStore>(record));
+  // Three of these pairs fill most of a block; a fourth long line no longer fits.
+  const Text long_line = Text::Spaces(20000);
+  std::string expected;
+  for (int i = 0; i < 5; ++i) {
+    writer.WriteLine(long_line);
+    writer.WriteLine(Text("x"));
+    expected += std::string(long_line.Bytes()) + "\r\nx\r\n";
+  }
+  writer.Close();
+  std::string written;
+  for (const std::string& block : record.writes) {
+    EXPECT_LE(block.size(), TextFileWriter::kBufferSize);
+    EXPECT_TRUE(block.ends_with("\r\n"));
+    written += block;
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(record.writes.size(), 2u);
+}
+
+TEST(TextFileWriterTest, NothingIsCommittedWithoutClose) {
+  Recorded record;
+  {
+    TextFileWriter writer(std::make_unique<RecordingStore>(record));
+    writer.WriteLine(Text("a"));
+  }
+  EXPECT_FALSE(record.committed);
+  EXPECT_TRUE(record.writes.empty());
+}
+
+}  // namespace
+}  // namespace corvenda
