@@ -26,7 +26,7 @@ std::string_view FailureText(FailureKind kind) {
   return "Unprintable error";
 }
 
-std::uint32_t CodePosition(const std::source_location& where) {
+std::uint32_t CodePosition(const SourceLocation& where) {
   // The file's base name, hashed to 16 bits, keeps the value independent of
   // the directory the program was built in.
   std::string_view file = where.file_name();
@@ -39,7 +39,7 @@ std::uint32_t CodePosition(const std::source_location& where) {
   return segment << 16 | (where.line() & 0xFFFFu);
 }
 
-void Fail(FailureKind kind, const std::source_location& where) {
+void Fail(FailureKind kind, const SourceLocation& where) {
   throw Failure(kind, CodePosition(where));
 }
 

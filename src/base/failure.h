@@ -7,8 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
+
+#include "base/source_location.h"
 
 namespace corvenda {
 
@@ -51,9 +52,8 @@ class Failure {
 };
 
 // Code position of a step, derived from where in the source it stands.
-std::uint32_t CodePosition(const std::source_location& where);
+std::uint32_t CodePosition(const SourceLocation& where);
 
-[[noreturn]] void Fail(FailureKind kind,
-                       const std::source_location& where = std::source_location::current());
+[[noreturn]] void Fail(FailureKind kind, const SourceLocation& where = SourceLocation::current());
 
 }  // namespace corvenda
