@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     tail += argv[i];
   }
   auto files = corvenda::MakeHostFileSystem();
-  auto pc = corvenda::MakeHostPc();
+  auto pc = corvenda::MakeHostPcServices();
   auto keyboard = corvenda::MakeHostKeyboard();
   corvenda::Host host{*files, *pc, *keyboard};
   return corvenda::RunProgram(tail, host);

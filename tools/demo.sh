@@ -15,7 +15,10 @@ status=0
 echo
 echo "corvenda exited with status $status in $work/board"
 echo
-echo "How AREAS/UTILS/FILES.BBS changed (CR shown as nothing, each line cut at 100 columns):"
-diff <(tr -d '\r' <"$work/before/AREAS/UTILS/FILES.BBS") <(tr -d '\r' <AREAS/UTILS/FILES.BBS) |
-  cut -c1-102 | head -n 12 || true
+show() { head -n 3 "$1" | tr -d '\r' | fold -w 80; }
+echo "The first entries of AREAS/UTILS/FILES.BBS on an 80-column screen, before:"
+show "$work/before/AREAS/UTILS/FILES.BBS"
+echo
+echo "and after (each description continues under column 19):"
+show AREAS/UTILS/FILES.BBS
 exit "$status"

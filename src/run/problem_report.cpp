@@ -63,7 +63,6 @@ void Run::FatalNotice(const Failure& failure) {
   console_.WriteDirect(notice);
   if (host_.keyboard.ConsoleIsInteractive()) {
     console_.WriteDirect(texts::kCrLf + Text("Hit any key to return to system"));
-    console_.Flush();
     host_.keyboard.WaitForKey();
     console_.WriteDirect(texts::kCrLf);
   }
