@@ -19,7 +19,10 @@ Text Banner() {
 }
 Text Heading() { return texts::kEsc + Text("Trimming files listings "); }
 Text CursorBackOverDots(long long count) {
-  return texts::kEsc + Text("[" + std::to_string(count) + "D");
+  std::string sequence = "[";
+  sequence += std::to_string(count);
+  sequence += 'D';
+  return texts::kEsc + Text(sequence);
 }
 Text AreaMarker() { return texts::kEsc + Text("[34mo"); }
 Text Done() { return texts::kEsc + Text("[31m Done") + texts::kEsc + Text("[0m") + texts::kCrLf; }
