@@ -1,0 +1,156 @@
+// The run driven against an in-memory disk and screen: what the screen shows
+// and what a failure inside the report does.
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/failure.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/pc_screen.h"
+#include "platform/screen_testing.h"
+
+namespace corvenda {
+namespace {
+
+class MemoryInput final : public InputFile {
+ public:
+  explicit MemoryInput(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t count = std::min(size, bytes_.size() - at_);
+    std::memcpy(buffer, bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+class MemoryStore final : public StoredFile {
+ public:
+  MemoryStore(std::map<std::string, std::string>& files, std::string name)
+      : files_(files), name_(std::move(name)) {}
+  void Write(std::string_view bytes) override { content_.append(bytes); }
+  void Commit() override { files_[name_] = content_; }
+
+ private:
+  std::map<std::string, std::string>& files_;
+  std::string name_;
+  std::string content_;
+};
+
+// Files by their exact DOS name.
+class MemoryFiles final : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(const Text& name) override {
+    auto file = files.find(std::string(name.Bytes()));
+    if (file == files.end()) Fail(FailureKind::kFileNotFound);
+    return std::make_unique<MemoryInput>(file->second);
+  }
+  std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
+    return std::make_unique<MemoryStore>(files, std::string(name.Bytes()));
+  }
+
+  std::map<std::string, std::string> files;
+};
+
+class FakeKeyboard final : public Keyboard {
+ public:
+  bool ConsoleIsInteractive() override { return interactive; }
+  void WaitForKey() override { ++waits; }
+
+  bool interactive = false;
+  int waits = 0;
+};
+
+// A screen whose console runs out of memory at the first byte `trigger`.
+class FailingScreen final : public PcScreen {
+ public:
+  FailingScreen(ConsoleSink& sink, BreakControl& breaks) : PcScreen(sink, breaks) {}
+  void ConsoleOutput(std::uint8_t byte) override {
+    if (byte == trigger) {
+      trigger = 0;
+      Fail(FailureKind::kOutOfStringSpace);
+    }
+    PcScreen::ConsoleOutput(byte);
+  }
+  std::uint8_t trigger = 0;
+};
+
+class RunTest : public ::testing::Test {
+ protected:
+  int Run(std::string_view tail) {
+    Host host{files, screen, keyboard};
+    return RunProgram(tail, host);
+  }
+
+  MemoryFiles files;
+  MemorySink sink;
+  MemoryBreakControl breaks;
+  FailingScreen screen{sink, breaks};
+  FakeKeyboard keyboard;
+};
+
+const std::string kOpening =
+    "\r\n\x1b[32mCorVenda v1.00\xE1 by the CorVenda developers\r\n\x1bTrimming files listings ";
+
+TEST_F(RunTest, ScreenShowsTheRunOnOneRow) {
+  files.files["FLSEARCH.CTL"] = "A\r\nB\r\nC\r\n";
+  for (const char* area : {"A", "B", "C"}) files.files[std::string(area) + "\\FILES.BBS"] = "x\r\n";
+  screen.page().cursor = {4, 0};
+  EXPECT_EQ(Run("5"), kExitSuccess);
+  EXPECT_EQ(Dump(screen.page(), 5, 8),
+            " 5||07*80\n"
+            " 6|CorVenda v1.00\\xE1 by the CorVenda developers|02*42 07*38\n"
+            " 7|Trimming files listings ooo Done|02*24 01*3 04*5 07*48\n"
+            " 8||07*80\n");
+  EXPECT_EQ(screen.page().cursor, (CursorPosition{7, 0}));
+  EXPECT_EQ(screen.page().shape, (CursorShape{6, 7, true})) << "the shape found at start";
+  EXPECT_TRUE(breaks.Checking()) << "break checking back on";
+}
+
+TEST_F(RunTest, FailureInsideTheReportGivesTheFatalNotice) {
+  // No FLSEARCH.CTL: the report's first line is "Problem: FLSEARCH.CTL",
+  // and the console fails at its first byte.
+  screen.trigger = 'P';
+  EXPECT_EQ(Run(""), kExitFailure);
+  const std::string prefix = kOpening + "\n\r\n\r\x1b[31m" +
+                             "\r\nOut of string space in line No line number in module CORVENDA"
+                             " at address ";
+  ASSERT_EQ(sink.bytes().substr(0, prefix.size()), prefix);
+  const std::string position = sink.bytes().substr(prefix.size());
+  EXPECT_EQ(position.size(), 11u);
+  EXPECT_EQ(position[4], ':');
+  EXPECT_EQ(position.substr(9), "\r\n") << "no usage screen follows";
+  EXPECT_EQ(keyboard.waits, 0) << "not interactive: no key wait";
+}
+
+TEST_F(RunTest, FatalNoticeWaitsForAKeyOnTheConsole) {
+  screen.trigger = 'P';
+  keyboard.interactive = true;
+  EXPECT_EQ(Run(""), kExitFailure);
+  EXPECT_EQ(keyboard.waits, 1);
+  const std::string& out = sink.bytes();
+  const std::string ending = "CORVENDA at address ";
+  const std::string wait = "\r\n\r\nHit any key to return to system\r\n";
+  ASSERT_NE(out.find(ending), std::string::npos);
+  EXPECT_EQ(out.substr(out.find(ending) + ending.size() + 9), wait);
+}
+
+TEST_F(RunTest, FailureBeforeTheWindowIsSetStaysInItsFirst24Rows) {
+  screen.page().cursor = {23, 0};
+  screen.page().Write(24, 0, Cell{'L', 0x07});
+  EXPECT_EQ(Run("1E39"), kExitFailure);
+  EXPECT_EQ(screen.page().Read(24, 0).character, 'L') << "row 25 is outside the window";
+  EXPECT_EQ(screen.page().cursor.row, 23);
+}
+
+}  // namespace
+}  // namespace corvenda
