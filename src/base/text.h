@@ -9,6 +9,7 @@
 #include <compare>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace corvenda {
 
@@ -21,6 +22,8 @@ class Text {
   explicit Text(std::string_view bytes);
   // Takes over a string's buffer instead of copying it; same check.
   static Text Adopt(std::string&& bytes);
+  // Gives the buffer up, leaving the text empty.
+  std::string Release() && { return std::move(bytes_); }
 
   int Length() const { return static_cast<int>(bytes_.size()); }
   bool Empty() const { return bytes_.empty(); }

@@ -10,9 +10,6 @@
 namespace corvenda {
 namespace {
 
-// Room for the padding of any ordinary indent, so it needs no second allocation.
-constexpr std::size_t kPaddingRoom = 128;
-
 // Reduces every run of spaces that holds a column from 61 on to one space,
 // as a left-to-right scan that rejoins the line at each such space: the part
 // before the space and the part from it are both stripped of spaces at
@@ -26,16 +23,12 @@ constexpr std::size_t kPaddingRoom = 128;
 // original, with kept <= next throughout, since a rejoin never adds more
 // than the spaces it takes away. Each byte moves at most once, which keeps
 // the pass linear, and a single-spaced line moves nothing at all.
-// `room` is reserved beyond the line for the padding that follows.
-std::string CollapseSpaces(std::string_view line, std::size_t room) {
-  std::string buffer;
-  buffer.reserve(line.size() + room);
-  buffer.assign(line);
+void CollapseSpaces(std::string& buffer) {
   char* bytes = buffer.data();
   std::size_t front = 0;
   std::size_t kept = kWrapColumn;
   std::size_t next = kWrapColumn;
-  std::size_t end = line.size();
+  std::size_t end = buffer.size();
 
   auto keep = [&](std::size_t count) {
     if (kept != next) std::memmove(bytes + kept, bytes + next, count);
@@ -61,7 +54,6 @@ std::string CollapseSpaces(std::string_view line, std::size_t room) {
   }
   buffer.resize(kept);
   buffer.erase(0, front);
-  return buffer;
 }
 
 // The column of the last space at or before column 60, or 0 when there is none.
@@ -73,10 +65,11 @@ std::size_t SplitColumn(std::string_view line) {
 
 }  // namespace
 
-Text RewrapEntry(const Text& line, Real indent) {
+Text RewrapEntry(Text line, Real indent) {
   if (line.Length() <= kWrapColumn) return line;
 
-  std::string collapsed = CollapseSpaces(line.Bytes(), kPaddingRoom);
+  std::string collapsed = std::move(line).Release();
+  CollapseSpaces(collapsed);
   std::size_t split = SplitColumn(collapsed);
   // Without a space to cut at, cutting would split a word and padding
   // would push the file name off column 1, so the line stays whole.

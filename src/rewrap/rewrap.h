@@ -17,6 +17,6 @@ inline constexpr int kWrapColumn = 60;
 // only the reduction. Fails with kOverflow when the padding count does not
 // fit in 16 bits and with kStringTooLong when the result would not fit in a
 // text.
-Text RewrapEntry(const Text& line, Real indent);
+Text RewrapEntry(Text line, Real indent);
 
 }  // namespace corvenda

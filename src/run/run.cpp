@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "rewrap/rewrap.h"
@@ -141,7 +142,7 @@ void Run::LoadListing() {
 void Run::RewrapListing() {
   for (int k = 0; k < entry_count_; ++k) {
     Text& entry = listing_table_[static_cast<std::size_t>(k)];
-    entry = RewrapEntry(entry, second_line_indent_);
+    entry = RewrapEntry(std::move(entry), second_line_indent_);
   }
 }
 

@@ -1,0 +1,49 @@
+// The I/O that storing listings costs at the least, for comparison with a
+// whole run: each listing named on the command line is read whole, written
+// to a new file beside it, flushed to disk and renamed over itself.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Replace(const std::string& path) {
+  int in = open(path.c_str(), O_RDONLY);
+  if (in < 0) return false;
+  std::vector<char> content;
+  char buffer[1 << 16];
+  for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;) {
+    content.insert(content.end(), buffer, buffer + got);
+  }
+  close(in);
+  std::string temp = path + ".floor";
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (out < 0) return false;
+  bool ok = write(out, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+            fsync(out) == 0;
+  ok = close(out) == 0 && ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  std::string dir = path.substr(0, path.find_last_of('/') + 1) + ".";
+  int directory = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (directory >= 0) {
+    fsync(directory);
+    close(directory);
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!Replace(argv[i])) {
+      std::perror(argv[i]);
+      return 1;
+    }
+  }
+  return 0;
+}
