@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "base/failure.h"
+#include "base/failure_testing.h"
 
 namespace corvenda {
 namespace {
@@ -22,12 +22,7 @@ TEST(NumericTest, RoundsHalfToEven) {
 TEST(NumericTest, FailsOutsideSixteenBits) {
   for (double value : {32767.5, 32768.0, -32768.6, -32769.0, 1e30,
                        std::numeric_limits<double>::infinity(), std::nan("")}) {
-    try {
-      ToInt16(value);
-      ADD_FAILURE() << value << " converted";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), FailureKind::kOverflow);
-    }
+    EXPECT_EQ(FailureOf([&] { ToInt16(value); }), FailureKind::kOverflow) << value;
   }
 }
 

@@ -5,19 +5,10 @@
 #include <string>
 
 #include "base/failure.h"
+#include "base/failure_testing.h"
 
 namespace corvenda {
 namespace {
-
-FailureKind FailureOf(auto&& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.kind();
-  }
-  ADD_FAILURE() << "the step did not fail";
-  return FailureKind::kInterrupted;
-}
 
 TEST(TextTest, PiecesFollowBasicRules) {
   const Text t("ABCDEF");

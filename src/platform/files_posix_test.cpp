@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/failure_testing.h"
 #include "platform/scratch_dir.h"
 
 namespace corvenda {
 namespace {
 
 using namespace std::string_literals;
-
-template <typename Step>
-std::optional<FailureKind> FailureOf(Step step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.kind();
-  }
-  return std::nullopt;
-}
 
 std::string ReadWhole(InputFile& file) {
   std::string bytes;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/failure_testing.h"
 #include "platform/files.h"
 #include "platform/scratch_dir.h"
 
@@ -20,16 +21,6 @@ namespace corvenda {
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-template <typename Step>
-std::optional<FailureKind> FailureOf(Step step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.kind();
-  }
-  return std::nullopt;
-}
 
 struct stat StatusOf(const std::string& path) {
   struct stat status {};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/failure.h"
+#include "base/failure_testing.h"
 
 namespace corvenda {
 namespace {
@@ -41,12 +41,7 @@ TEST(CommandTailTest, FailsOnNumbersThatDoNotFit) {
   for (const char* tail : {"1E39", "-1E39", "1E99999999999999999999", "3.5E38", "32768%", "-32769%",
                            "1.5%", "1E2%", "2147483648&", "1.0&", "&H100000000", "&O77777777777",
                            "&HFFFFFFFF&"}) {
-    try {
-      IndentOf(tail);
-      ADD_FAILURE() << "tail [" << tail << "] was accepted";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), FailureKind::kOverflow) << tail;
-    }
+    EXPECT_EQ(FailureOf([&] { IndentOf(tail); }), FailureKind::kOverflow) << "tail [" << tail << "]";
   }
 }
 

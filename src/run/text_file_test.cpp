@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/failure_testing.h"
 
 namespace corvenda {
 namespace {
@@ -65,16 +66,6 @@ class RecordingStore : public StoredFile {
  private:
   Recorded& record_;
 };
-
-FailureKind FailureOf(auto&& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    return failure.kind();
-  }
-  ADD_FAILURE() << "the step did not fail";
-  return FailureKind::kInterrupted;
-}
 
 // Every line the reader gives, asking AtEnd twice between lines to show that
 // it takes nothing; reading past the end must then fail.
