@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a release build and checks what it holds,
+# its metadata, the manual page and that the version agrees everywhere.
+# Usage: check-package.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/corvenda_1.00_*.deb)
+
+contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
+expected=$'./usr/bin/corvenda\n./usr/share/man/man1/corvenda.1'
+[ "$contents" = "$expected" ] || fail "unexpected contents: $contents"
+
+for field in Package:corvenda Version:1.00 Section:utils; do
+  value=$(dpkg-deb -f "$deb" "${field%%:*}")
+  [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value'"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "Depends is '$depends'"
+[ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
+
+mandoc -T lint -W warning "$here/docs/corvenda.1"
+groff -ww -man -z "$here/docs/corvenda.1"
+
+version=$("$build/corvenda" --version | tr -d '\r')
+[[ $version == "CorVenda v1.00"* ]] || fail "--version says '$version'"
+grep -q '^\.TH CORVENDA 1 "[^"]*" "CorVenda 1.00"' "$here/docs/corvenda.1" ||
+  fail "the manual page names another version"
+grep -q '^## 1.00 ' "$here/CHANGELOG.md" || fail "CHANGELOG.md does not start at 1.00"
+echo "package $deb: contents, metadata, manual page and version agree"
