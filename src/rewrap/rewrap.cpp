@@ -1,7 +1,6 @@
 #include "rewrap/rewrap.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,16 +29,10 @@ void CollapseSpaces(std::string& buffer) {
   std::size_t next = kWrapColumn;
   std::size_t end = buffer.size();
 
-  auto keep = [&](std::size_t count) {
-    if (kept != next) std::memmove(bytes + kept, bytes + next, count);
-    kept += count;
-    next += count;
-  };
   while (next < end) {
-    // The bytes up to the next space are scanned over without a change.
-    const void* space = std::memchr(bytes + next, ' ', end - next);
-    keep(space ? static_cast<std::size_t>(static_cast<const char*>(space) - bytes) - next
-               : end - next);
+    // The bytes up to the next space are kept as they are. Words are short,
+    // so moving them byte by byte beats a library search and copy here.
+    while (next < end && bytes[next] != ' ') bytes[kept++] = bytes[next++];
     if (next == end) break;
 
     const std::size_t column = kept - front + 1;
@@ -50,10 +43,31 @@ void CollapseSpaces(std::string& buffer) {
 
     const std::size_t stripped = (column - 1) - (kept - front);
     bytes[kept++] = ' ';
-    keep(std::min(stripped, end - next));
+    for (std::size_t passed = std::min(stripped, end - next); passed > 0; --passed) {
+      bytes[kept++] = bytes[next++];
+    }
   }
   buffer.resize(kept);
   buffer.erase(0, front);
+}
+
+// A line that does not start or end with a space and holds no two spaces in
+// a row from column 60 on comes out of the collapse pass as it went in: every
+// rejoin strips nothing and puts back the one space it took. Most listing
+// lines are like that, and this test is far cheaper than the pass. Each block
+// is scanned without an early exit so that the compiler can vectorise it.
+bool CollapseChangesNothing(std::string_view line) {
+  if (line.front() == ' ' || line.back() == ' ') return false;
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t block = kWrapColumn - 1; block + 1 < line.size(); block += kBlock) {
+    const std::size_t stop = std::min(block + kBlock, line.size() - 1);
+    unsigned char doubled = 0;
+    for (std::size_t i = block; i < stop; ++i) {
+      doubled |= static_cast<unsigned char>((line[i] == ' ') & (line[i + 1] == ' '));
+    }
+    if (doubled != 0) return false;
+  }
+  return true;
 }
 
 // The column of the last space at or before column 60, or 0 when there is none.
@@ -69,7 +83,7 @@ Text RewrapEntry(Text line, Real indent) {
   if (line.Length() <= kWrapColumn) return line;
 
   std::string collapsed = std::move(line).Release();
-  CollapseSpaces(collapsed);
+  if (!CollapseChangesNothing(collapsed)) CollapseSpaces(collapsed);
   std::size_t split = SplitColumn(collapsed);
   // Without a space to cut at, cutting would split a word and padding
   // would push the file name off column 1, so the line stays whole.

@@ -208,7 +208,8 @@ TEST(RewrapEntryTest, MatchesTheStepByStepRuleOnRandomLines) {
   auto random_line = [&](int length) {
     std::uniform_int_distribution<int> percent(0, 99);
     const int space_share = percent(random);
-    const int run_share = percent(random) / 2;
+    // A quarter of the lines are single-spaced, as most listing lines are.
+    const int run_share = percent(random) < 25 ? 0 : percent(random) / 2;
     std::string line;
     while (static_cast<int>(line.size()) < length) {
       if (percent(random) < space_share) {
