@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rewrap/rewrap.h"
@@ -41,8 +42,8 @@ std::vector<Text> RealisticListing(std::size_t count) {
   return lines;
 }
 
-std::string ShortWordsAndSpaceRuns(std::size_t length) {
-  std::mt19937 random(7);
+std::string ShortWordsAndSpaceRuns(std::size_t length, unsigned seed) {
+  std::mt19937 random(seed);
   std::string line;
   while (line.size() < length) {
     line.append(1 + random() % 6, 'a' + static_cast<char>(random() % 26));
@@ -64,9 +65,22 @@ void BM_RewrapRealisticListing(benchmark::State& state) {
 }
 BENCHMARK(BM_RewrapRealisticListing);
 
+// The run hands each line over to the re-wrap without a copy, so the copy
+// made here for every pass is left out of the time. Passes rotate over
+// several different lines: one line again and again lets the branch
+// predictor learn it by heart, which flatters short lines more than long ones.
 void BM_RewrapLongLine(benchmark::State& state) {
-  const Text line(ShortWordsAndSpaceRuns(static_cast<std::size_t>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(RewrapEntry(line, 0));
+  std::vector<Text> lines;
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    lines.emplace_back(ShortWordsAndSpaceRuns(static_cast<std::size_t>(state.range(0)), seed));
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Text copy = lines[next++ % lines.size()];
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RewrapEntry(std::move(copy), 0));
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RewrapLongLine)->Arg(4096)->Arg(8192)->Arg(16384)->Arg(32767)->Unit(benchmark::kMicrosecond);
