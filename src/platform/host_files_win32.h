@@ -39,10 +39,11 @@ std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path);
 //
 // Rewritten in place instead, from the start, and cut to the length
 // written: a listing whose directory refuses a new file while the listing
-// itself may be written, one with several hard links, and one that another
-// program holds open letting others write it but not delete or rename it.
-// In place, once anything has been written, the old content is gone even
-// without Commit, as it always was on DOS.
+// itself may be written, and one with several hard links. In place, once
+// anything has been written, the old content is gone even without Commit,
+// as it always was on DOS. A listing that another program holds open cannot
+// be replaced; on Commit its content is rewritten in place from the new
+// file, which then goes.
 std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path);
 
 }  // namespace corvenda

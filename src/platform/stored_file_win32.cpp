@@ -77,16 +77,16 @@ class ReplacingStore final : public StoredFile {
     CheckOpen();
     if (!FlushFileBuffers(file_.get())) Abandon(GetLastError());
     if (!file_.Close()) Abandon(GetLastError());
-    if (!MoveFileExW(temp_.c_str(), listing_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      DWORD error = GetLastError();
-      // Write access was there when the store began: what refuses the move
-      // now is another program that holds the listing without sharing its
-      // deletion.
-      if (error == ERROR_ACCESS_DENIED) error = ERROR_SHARING_VIOLATION;
-      Abandon(error);
+    if (MoveFileExW(temp_.c_str(), listing_.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      temp_.clear();
+      return;
     }
-    temp_.clear();
+    const DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) Abandon(error);
+    // Another program holds the listing open, which keeps it from being
+    // replaced: its content is rewritten in place instead, as on DOS.
+    CopyIntoListing();
   }
 
   void TakeCreationTimeOf(const BY_HANDLE_FILE_INFORMATION& listing) {
@@ -98,6 +98,36 @@ class ReplacingStore final : public StoredFile {
  private:
   void CheckOpen() const {
     if (temp_.empty() || !file_.valid()) Fail(FailureKind::kIllegalFunctionCall);
+  }
+
+  void CopyIntoListing() {
+    UniqueHandle source(CreateFileW(temp_.c_str(), GENERIC_READ, kDenyNone, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source.valid()) Abandon(GetLastError());
+    UniqueHandle target(CreateFileW(listing_.c_str(), GENERIC_WRITE, kDenyNone, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target.valid()) Abandon(GetLastError());
+    std::uint64_t written = 0;
+    std::string block(std::size_t{1} << 16, '\0');
+    for (;;) {
+      DWORD count = 0;
+      if (!ReadFile(source.get(), block.data(), static_cast<DWORD>(block.size()), &count,
+                    nullptr)) {
+        const DWORD error = GetLastError();
+        CutAt(target.get(), written);
+        Abandon(error);
+      }
+      if (count == 0) break;
+      if (const DWORD error =
+              WriteAll(target.get(), std::string_view(block.data(), count), written)) {
+        CutAt(target.get(), written);
+        Abandon(error);
+      }
+    }
+    if (!CutAt(target.get(), written) || !FlushFileBuffers(target.get())) Abandon(GetLastError());
+    if (!target.Close()) Abandon(GetLastError());
+    source.Close();
+    Discard();
   }
 
   void Discard() {
@@ -251,16 +281,10 @@ std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path) {
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
     Fail(FailureKind::kPathFileAccessError);
   }
-  // Replacing needs the right to delete the listing as well as to write it.
-  UniqueHandle file(CreateFileW(listing.c_str(), GENERIC_WRITE | DELETE, kDenyNone, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) {
-      return StoreInPlace(listing);
-    }
-    FailWithHostError(static_cast<int>(error));
-  }
+  // Only to see that the listing may be written, and what it is: another
+  // program that opens it meanwhile may need it to be shared for deletion,
+  // which a handle of this program's would not grant.
+  UniqueHandle file = OpenExisting(listing, GENERIC_WRITE);
   const BY_HANDLE_FILE_INFORMATION information = RegularFileInformation(file.get());
   // Replacing would leave the other names with the old listing.
   if (information.nNumberOfLinks > 1) return std::make_unique<InPlaceStore>(std::move(file));
