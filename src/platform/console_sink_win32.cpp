@@ -67,7 +67,9 @@ void WriteCharacters(HANDLE console, std::string_view bytes) {
   }
 }
 
-// The console interprets the sequences itself.
+// The console interprets the sequences itself. A terminal takes ESC and the
+// byte after it as a sequence of their own where ANSI.SYS drops an ESC not
+// followed by "[" and shows the byte; such an ESC is left out here.
 class TerminalConsoleSink final : public BufferedSink {
  public:
   TerminalConsoleSink(HANDLE console, DWORD saved_mode)
@@ -78,10 +80,29 @@ class TerminalConsoleSink final : public BufferedSink {
   }
 
  private:
-  void Send(std::string_view bytes) override { WriteCharacters(console_, bytes); }
+  void Send(std::string_view bytes) override {
+    std::string shown;
+    shown.reserve(bytes.size() + 1);
+    for (const char byte : bytes) {
+      if (escape_) {
+        escape_ = false;
+        if (byte == '[') {
+          shown += "\x1b[";
+          continue;
+        }
+      }
+      if (byte == '\x1b') {
+        escape_ = true;
+      } else {
+        shown += byte;
+      }
+    }
+    WriteCharacters(console_, shown);
+  }
 
   HANDLE console_;
   DWORD saved_mode_;
+  bool escape_ = false;  // the last byte sent was an ESC, held back
 };
 
 // The Windows console's own services behind the interpreter.
