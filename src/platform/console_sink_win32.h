@@ -16,6 +16,10 @@ namespace corvenda {
 // switched on for the ANSI sequences where the console offers it and put
 // back as it was when the sink is destroyed; where the console lacks it,
 // the sink acts on the sequences itself (see MakeLegacyConsoleSink).
+//
+// The console branch is the one place that decides how console bytes reach
+// a real console; a sink that draws the program's own screen instead would
+// take its place there, while files and pipes keep the bytes.
 std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out);
 
 // A console that shows text only: colours through its text attribute and
