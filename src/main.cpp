@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/host_console.h"
 #include "platform/keyboard.h"
@@ -7,11 +8,7 @@
 
 int main(int argc, char** argv) {
   // DOS hands a program its arguments as one tail; join them the same way.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail.push_back(' ');
-    tail += argv[i];
-  }
+  const std::string tail = corvenda::HostCommandTail(argc, argv);
   auto files = corvenda::MakeHostFileSystem();
   auto pc = corvenda::MakeHostPcServices();
   auto keyboard = corvenda::MakeHostKeyboard();

@@ -10,8 +10,8 @@
 namespace corvenda::testing {
 
 struct RunResult {
-  int status = -1;   // exit status, or 128 + signal
-  std::string out;   // every byte written to standard output
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;  // every byte written to standard output
   std::string err;
 };
 
@@ -30,13 +30,23 @@ class Board {
   // Every file under the root, relative name to content.
   std::map<std::string, std::string> Snapshot() const;
 
+  // The board's root as a control line names it, in lower case: a drive
+  // ("c:" on POSIX, where DriveEnvironment makes the root drive C:) or, on
+  // Windows, the root's own full name.
+  std::string DriveRoot() const;
+  // The environment entries a run needs for DriveRoot.
+  std::vector<std::string> DriveEnvironment() const;
+
   // Runs corvenda in the board's root with these arguments and extra
-  // environment entries ("NAME=value"); standard input is /dev/null and
-  // standard output a file.
+  // environment entries ("NAME=value"); standard input is the null device
+  // and standard output a file.
   RunResult Run(const std::vector<std::string>& args,
                 const std::vector<std::string>& environment = {}) const;
 
  private:
+  // A new, empty directory for a board.
+  static std::filesystem::path MakeRoot();
+
   std::filesystem::path root_;
 };
 

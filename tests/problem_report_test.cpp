@@ -28,12 +28,19 @@ TEST(ProblemReportTest, ControlFileProblems) {
 
 TEST(ProblemReportTest, MissingAreaIsNamedInCapitals) {
   Board board;
-  board.Write("FLSEARCH.CTL", "c:\\bbs\\first x\r\nc:\\bbs\\new\\\x82t\xe9 y\r\nc:\\bbs\\last z\r\n");
+  const std::string root = board.DriveRoot();
+  board.Write("FLSEARCH.CTL", root + "\\bbs\\first x\r\n" + root + "\\bbs\\new\\\x82t\xe9 y\r\n" +
+                                  root + "\\bbs\\last z\r\n");
   board.Write("BBS/FIRST/FILES.BBS", kLong);
   board.Write("BBS/LAST/FILES.BBS", kLong);
-  RunResult run = board.Run({}, {"CORVENDA_DRIVE_C=" + board.root().string()});
+  RunResult run = board.Run({}, board.DriveEnvironment());
+  std::string shown_root = root;
+  for (char& c : shown_root) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(2, "C:\\BBS\\NEW\\\x82T\xe9"));
+  EXPECT_EQ(run.out,
+            RunOpening() + "...\x1b[3D\x1b[34mo" + Report(2, shown_root + "\\BBS\\NEW\\\x82T\xe9"));
   EXPECT_NE(board.Read("BBS/FIRST/FILES.BBS"), kLong) << "the area before is rewritten";
   EXPECT_EQ(board.Read("BBS/LAST/FILES.BBS"), kLong) << "the area after is not touched";
 }

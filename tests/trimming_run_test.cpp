@@ -1,9 +1,8 @@
 // End-to-end runs of the corvenda executable over boards in temporary
 // directories: the exact console bytes, the exit status and every file after.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,7 +187,10 @@ TEST(TrimmingRunTest, ReadOnlyListingIsLeftAsItWas) {
   board.Write("FIRST/FILES.BBS", listing);
   board.Write("LOCKED/FILES.BBS", listing);
   board.Write("LAST/FILES.BBS", listing);
-  chmod((board.root() / "LOCKED/FILES.BBS").c_str(), 0444);
+  namespace fs = std::filesystem;
+  // No write permission on POSIX, the read-only attribute on Windows.
+  fs::permissions(board.root() / "LOCKED/FILES.BBS",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunResult run = board.Run({});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(4, "LOCKED"));

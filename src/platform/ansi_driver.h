@@ -17,50 +17,32 @@
 // a control byte inside a sequence ends it and is then shown as usual.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "platform/ansi_parser.h"
 #include "platform/pc.h"
 #include "platform/video_page.h"
 
 namespace corvenda {
 
-class AnsiDriver {
+class AnsiDriver final : private AnsiParser::Handler {
  public:
   explicit AnsiDriver(VideoPage& page) : page_(page) {}
 
-  void Put(std::uint8_t byte);
+  void Put(std::uint8_t byte) { parser_.Put(byte); }
 
   // The attribute that the next written character gets.
-  std::uint8_t attribute() const;
+  std::uint8_t attribute() const { return rendition_.attribute(); }
 
  private:
-  enum class State : std::uint8_t { kText, kEscape, kSequence, kQuoted };
-
-  void Show(std::uint8_t byte);
-  void Collect(std::uint8_t byte);
-  void Execute(std::uint8_t final_byte);
-  void SelectRendition(int code);
+  void Show(std::uint8_t byte) override;
+  void Execute(const AnsiSequence& sequence) override;
   void MoveCursor(int row, int column);
-  int Parameter(int index, int fallback) const;
   void EraseLine();
 
   VideoPage& page_;
-  State state_ = State::kText;
-  std::uint8_t quote_ = 0;
-
-  static constexpr int kMaxParameters = 16;
-  std::array<int, kMaxParameters> parameters_{};
-  int parameter_count_ = 0;
-  bool private_sequence_ = false;  // begun with "=" or "?"
-
-  std::uint8_t foreground_ = 7;
-  std::uint8_t background_ = 0;
-  bool bright_ = false;
-  bool blink_ = false;
-  bool reverse_ = false;
-  bool concealed_ = false;
-
+  AnsiParser parser_{*this};
+  AnsiRendition rendition_;
   CursorPosition saved_cursor_;
 };
 

@@ -1,0 +1,191 @@
+#include "platform/console_sink_win32.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/ansi_interpreter.h"
+#include "platform/cp437_win32.h"
+
+namespace corvenda {
+namespace {
+
+// Console text comes one byte per call; this much is gathered before the
+// bytes are written out.
+constexpr std::size_t kBufferSize = 4096;
+
+class BufferedSink : public ConsoleSink {
+ public:
+  BufferedSink() { buffer_.reserve(kBufferSize); }
+
+  void Write(std::string_view bytes) override {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBufferSize) Flush();
+  }
+
+  void Flush() override {
+    if (buffer_.empty()) return;
+    Send(buffer_);
+    buffer_.clear();
+  }
+
+ protected:
+  // Output problems are not the run's concern: what cannot be written is
+  // dropped.
+  virtual void Send(std::string_view bytes) = 0;
+
+ private:
+  std::string buffer_;
+};
+
+class FileSink final : public BufferedSink {
+ public:
+  explicit FileSink(HANDLE out) : out_(out) {}
+  ~FileSink() override { Flush(); }
+
+ private:
+  void Send(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      if (!WriteFile(out_, bytes.data(), size, &written, nullptr) || written == 0) return;
+      bytes.remove_prefix(written);
+    }
+  }
+
+  HANDLE out_;
+};
+
+void WriteCharacters(HANDLE console, std::string_view bytes) {
+  const std::wstring text = WideFromCp437(bytes);
+  std::wstring_view rest = text;
+  while (!rest.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+    if (!WriteConsoleW(console, rest.data(), size, &written, nullptr) || written == 0) return;
+    rest.remove_prefix(written);
+  }
+}
+
+// The console interprets the sequences itself. A terminal takes ESC and the
+// byte after it as a sequence of their own where ANSI.SYS drops an ESC not
+// followed by "[" and shows the byte; such an ESC is left out here.
+class TerminalConsoleSink final : public BufferedSink {
+ public:
+  TerminalConsoleSink(HANDLE console, DWORD saved_mode)
+      : console_(console), saved_mode_(saved_mode) {}
+  ~TerminalConsoleSink() override {
+    Flush();
+    SetConsoleMode(console_, saved_mode_);
+  }
+
+ private:
+  void Send(std::string_view bytes) override {
+    std::string shown;
+    shown.reserve(bytes.size() + 1);
+    for (const char byte : bytes) {
+      if (escape_) {
+        escape_ = false;
+        if (byte == '[') {
+          shown += "\x1b[";
+          continue;
+        }
+      }
+      if (byte == '\x1b') {
+        escape_ = true;
+      } else {
+        shown += byte;
+      }
+    }
+    WriteCharacters(console_, shown);
+  }
+
+  HANDLE console_;
+  DWORD saved_mode_;
+  bool escape_ = false;  // the last byte sent was an ESC, held back
+};
+
+// The Windows console's own services behind the interpreter.
+class Win32CellConsole final : public CellConsole {
+ public:
+  explicit Win32CellConsole(HANDLE console) : console_(console) {}
+
+  void Write(std::string_view bytes) override { WriteCharacters(console_, bytes); }
+  void SetAttribute(std::uint8_t attribute) override {
+    SetConsoleTextAttribute(console_, attribute);
+  }
+  ConsolePoint WindowSize() override {
+    const SMALL_RECT window = Info().srWindow;
+    return {window.Bottom - window.Top + 1, window.Right - window.Left + 1};
+  }
+  ConsolePoint Cursor() override {
+    const CONSOLE_SCREEN_BUFFER_INFO info = Info();
+    return {info.dwCursorPosition.Y - info.srWindow.Top,
+            info.dwCursorPosition.X - info.srWindow.Left};
+  }
+  void SetCursor(ConsolePoint position) override {
+    SetConsoleCursorPosition(console_, ToBuffer(position));
+  }
+  void Blank(ConsolePoint from, int count, std::uint8_t attribute) override {
+    if (count <= 0) return;
+    DWORD done = 0;
+    const COORD start = ToBuffer(from);
+    FillConsoleOutputCharacterW(console_, L' ', static_cast<DWORD>(count), start, &done);
+    FillConsoleOutputAttribute(console_, attribute, static_cast<DWORD>(count), start, &done);
+  }
+
+ private:
+  CONSOLE_SCREEN_BUFFER_INFO Info() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(console_, &info)) {
+      info.srWindow = SMALL_RECT{0, 0, 79, 24};
+    }
+    return info;
+  }
+  COORD ToBuffer(ConsolePoint position) {
+    const SMALL_RECT window = Info().srWindow;
+    return COORD{static_cast<SHORT>(window.Left + position.column),
+                 static_cast<SHORT>(window.Top + position.row)};
+  }
+
+  HANDLE console_;
+};
+
+class LegacyConsoleSink final : public BufferedSink {
+ public:
+  explicit LegacyConsoleSink(HANDLE console) : console_(console) {}
+  ~LegacyConsoleSink() override { Flush(); }
+
+ private:
+  void Send(std::string_view bytes) override { interpreter_.Put(bytes); }
+
+  Win32CellConsole console_;
+  AnsiInterpreter interpreter_{console_};
+};
+
+bool IsUsable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleSink> MakeLegacyConsoleSink(HANDLE console) {
+  return std::make_unique<LegacyConsoleSink>(console);
+}
+
+std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out) {
+  DWORD mode = 0;
+  if (!IsUsable(out) || !GetConsoleMode(out, &mode)) return std::make_unique<FileSink>(out);
+  // Processed output keeps CR, LF, backspace and BEL acting rather than
+  // showing; the console wraps at the right edge at once, as DOS does.
+  const DWORD terminal = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
+                         ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  if (SetConsoleMode(out, terminal)) return std::make_unique<TerminalConsoleSink>(out, mode);
+  return MakeLegacyConsoleSink(out);
+}
+
+std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {
+  return MakeHandleSink(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+}  // namespace corvenda

@@ -1,0 +1,19 @@
+// Where a DOS file name leads on Windows, which takes DOS names as they are:
+// drive letters, backslashes (or slashes), a current directory for each
+// drive, letter case that does not matter. Only the bytes change, from code
+// page 437 to the UTF-16 that the wide API takes.
+#pragma once
+
+#include <string>
+
+#include "base/text.h"
+
+namespace corvenda {
+
+// Fails with kBadFileName for an unusable name (see ParseDosName) and for a
+// name in the device namespace ("\\.\"), and with kPathFileAccessError for
+// a name whose last component is a device (CON, NUL, COM1 and the like),
+// which is no regular file; a device is never opened.
+std::wstring HostPathOf(const Text& name);
+
+}  // namespace corvenda
