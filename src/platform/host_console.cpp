@@ -1,9 +1,13 @@
 #include "platform/host_console.h"
 
+#include <utility>
+
 #include "platform/break_control.h"
 #include "platform/console_sink.h"
 #include "platform/host_cursor.h"
+#include "platform/host_terminal.h"
 #include "platform/pc_screen.h"
+#include "platform/terminal_renderer.h"
 
 namespace corvenda {
 namespace {
@@ -16,6 +20,7 @@ struct HostParts {
   std::unique_ptr<HostCursor> cursor = MakeHostCursor();
 };
 
+// Standard output that is not a terminal gets the console bytes as they are.
 class HostPcServices final : private HostParts, public PcScreen {
  public:
   HostPcServices() : PcScreen(*sink, *breaks) {
@@ -29,9 +34,36 @@ class HostPcServices final : private HostParts, public PcScreen {
   }
 };
 
+struct TerminalParts {
+  explicit TerminalParts(std::unique_ptr<HostTerminal> host_terminal)
+      : terminal(std::move(host_terminal)),
+        renderer(terminal->output(), terminal->size(), terminal->cursor(), terminal->utf8()) {}
+
+  std::unique_ptr<HostTerminal> terminal;
+  std::unique_ptr<BreakControl> breaks = MakeHostBreakControl();
+  TerminalRenderer renderer;
+};
+
+// A terminal shows the screen as the renderer draws it.
+class TerminalPcServices final : private TerminalParts, public PcScreen {
+ public:
+  explicit TerminalPcServices(std::unique_ptr<HostTerminal> host_terminal)
+      : TerminalParts(std::move(host_terminal)), PcScreen(renderer, *breaks, renderer.screen()) {
+    SetCursorPosition(renderer.start_cursor());
+    renderer.Attach(page());
+  }
+
+  // A terminal has one text mode, the one it is in. There is nothing to
+  // switch to, and clearing it would only wipe what the shell left there.
+  void SetStandardTextMode() override {}
+};
+
 }  // namespace
 
 std::unique_ptr<PcServices> MakeHostPcServices() {
+  if (auto terminal = OpenHostTerminal()) {
+    return std::make_unique<TerminalPcServices>(std::move(terminal));
+  }
   return std::make_unique<HostPcServices>();
 }
 

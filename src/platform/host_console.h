@@ -1,6 +1,8 @@
-// The PC services of the real program on a host without a PC BIOS: the
-// standard 80 x 25 text screen kept in memory, every console byte also on
-// standard output, and the host's own break keys.
+// The PC services of the real program on a host without a PC BIOS: a text
+// screen kept in memory and the host's own break keys. When standard output
+// is a terminal, the screen is as large as the terminal allows (at most
+// 80 x 25) and is drawn on it; otherwise it is the standard 80 x 25 screen,
+// and standard output receives every console byte as it is.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,13 @@
 #include <cstddef>
 
 namespace corvenda {
+namespace {
+
+std::uint8_t Low8(int value) {
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
 
 VideoPage::VideoPage(VideoState state) : state_(state) {
   Reset(state);
@@ -13,14 +20,23 @@ bool VideoPage::OnScreen(int row, int column) const {
   return row >= 0 && row < rows() && column >= 0 && column < columns();
 }
 
+ScreenRect VideoPage::WholeScreen() const {
+  return ScreenRect{0, 0, Low8(rows() - 1), Low8(columns() - 1)};
+}
+
+std::size_t VideoPage::Index(int row, int column) const {
+  return static_cast<std::size_t>(row * columns() + column);
+}
+
 Cell VideoPage::Read(int row, int column) const {
   if (!OnScreen(row, column)) return Cell{};
-  return cells_[static_cast<std::size_t>(row * columns() + column)];
+  return cells_[Index(row, column)];
 }
 
 void VideoPage::Write(int row, int column, Cell cell) {
   if (!OnScreen(row, column)) return;
-  cells_[static_cast<std::size_t>(row * columns() + column)] = cell;
+  cells_[Index(row, column)] = cell;
+  if (observer_) observer_->CellWritten(row, column, cell);
 }
 
 void VideoPage::ScrollUp(int count, std::uint8_t fill, ScreenRect rect) {
@@ -34,8 +50,13 @@ void VideoPage::ScrollUp(int count, std::uint8_t fill, ScreenRect rect) {
   for (int row = top; row <= bottom; ++row) {
     const int from = row + count;
     for (int column = left; column <= right; ++column) {
-      Write(row, column, from <= bottom ? Read(from, column) : Cell{' ', fill});
+      cells_[Index(row, column)] = from <= bottom ? cells_[Index(from, column)] : Cell{' ', fill};
     }
+  }
+  // One event for the whole move, so that an observer can move what it shows
+  // instead of redrawing it.
+  if (observer_) {
+    observer_->Scrolled(ScreenRect{Low8(top), Low8(left), Low8(bottom), Low8(right)}, count, fill);
   }
 }
 
@@ -44,6 +65,7 @@ void VideoPage::Reset(VideoState state) {
   cells_.assign(static_cast<std::size_t>(columns() * rows()), Cell{});
   cursor = CursorPosition{};
   shape = CursorShape{};
+  if (observer_) observer_->Scrolled(WholeScreen(), rows(), kLightGreyOnBlack);
 }
 
 void VideoPage::NewLine(std::uint8_t fill) {
@@ -52,9 +74,7 @@ void VideoPage::NewLine(std::uint8_t fill) {
     cursor.row = static_cast<std::uint8_t>(row);
     return;
   }
-  ScrollUp(1, fill,
-           ScreenRect{0, 0, static_cast<std::uint8_t>(rows() - 1),
-                      static_cast<std::uint8_t>(columns() - 1)});
+  ScrollUp(1, fill, WholeScreen());
   cursor.row = static_cast<std::uint8_t>(rows() - 1);
 }
 

@@ -6,10 +6,12 @@
 // nothing and reading there gives a light grey blank.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/screen_observer.h"
 
 namespace corvenda {
 
@@ -21,6 +23,7 @@ class VideoPage {
   int columns() const { return state_.columns; }
   int rows() const { return state_.rows; }
   bool OnScreen(int row, int column) const;
+  ScreenRect WholeScreen() const;
 
   Cell Read(int row, int column) const;
   void Write(int row, int column, Cell cell);
@@ -28,6 +31,9 @@ class VideoPage {
   // Clips the rectangle to the screen; an empty one changes nothing. Zero
   // rows, or at least as many as the rectangle has, clears it.
   void ScrollUp(int count, std::uint8_t fill, ScreenRect rect);
+
+  // From now on every cell change is reported to `observer` (none: nullptr).
+  void set_observer(ScreenObserver* observer) { observer_ = observer; }
 
   // Enters a new mode: every cell blank light grey, cursor home, the BIOS's
   // default cursor shape.
@@ -43,8 +49,11 @@ class VideoPage {
   CursorShape shape;
 
  private:
+  std::size_t Index(int row, int column) const;
+
   VideoState state_;
   std::vector<Cell> cells_;
+  ScreenObserver* observer_ = nullptr;
 };
 
 }  // namespace corvenda

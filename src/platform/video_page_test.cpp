@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/screen_testing.h"
 
 namespace corvenda {
@@ -58,6 +60,41 @@ TEST(VideoPageTest, OffTheScreenNothingIsStored) {
   EXPECT_EQ(Dump(page, 1, 4), Dump(LetteredPage(), 1, 4));
   EXPECT_EQ(page.Read(0, 6), (Cell{' ', 0x07}));
   EXPECT_EQ(page.Read(255, 255), (Cell{' ', 0x07}));
+}
+
+// Writes down what it is told, one line per event.
+class RecordingObserver final : public ScreenObserver {
+ public:
+  void CellWritten(int row, int column, Cell cell) override {
+    events += "cell " + std::to_string(row) + "," + std::to_string(column) + " " +
+              static_cast<char>(cell.character) + Hex2(cell.attribute) + "\n";
+  }
+  void Scrolled(ScreenRect rect, int rows, std::uint8_t fill) override {
+    events += "scroll " + std::to_string(rect.top) + "," + std::to_string(rect.left) + "-" +
+              std::to_string(rect.bottom) + "," + std::to_string(rect.right) + " by " +
+              std::to_string(rows) + " " + Hex2(fill) + "\n";
+  }
+  std::string events;
+};
+
+TEST(VideoPageTest, TellsItsObserverOfEveryChange) {
+  VideoPage page = LetteredPage();
+  RecordingObserver observer;
+  page.set_observer(&observer);
+  page.Write(1, 2, Cell{'x', 0x1E});
+  page.Write(1, 2, Cell{'x', 0x1E});
+  page.Write(9, 9, Cell{'y', 0x1E});                 // off the screen
+  page.ScrollUp(1, 0x70, ScreenRect{1, 1, 200, 3});  // clipped to the screen
+  page.ScrollUp(0, 0x07, ScreenRect{0, 0, 1, 5});    // a clear
+  page.ScrollUp(1, 0x07, ScreenRect{3, 0, 2, 5});    // empty
+  page.cursor.row = 3;
+  page.NewLine(0x02);
+  EXPECT_EQ(observer.events,
+            "cell 1,2 x1E\n"
+            "cell 1,2 x1E\n"
+            "scroll 1,1-3,3 by 1 70\n"
+            "scroll 0,0-1,5 by 2 07\n"
+            "scroll 0,0-3,5 by 1 02\n");
 }
 
 }  // namespace

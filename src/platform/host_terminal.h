@@ -1,0 +1,30 @@
+// The user's terminal, when standard output is one.
+#pragma once
+
+#include <memory>
+
+#include "platform/console_sink.h"
+#include "platform/terminal_geometry.h"
+
+namespace corvenda {
+
+class HostTerminal {
+ public:
+  // Puts back the terminal's mode as it was found.
+  virtual ~HostTerminal() = default;
+
+  virtual TerminalSize size() const = 0;
+  // Where the cursor was found; when the terminal did not say, the start of
+  // its last row, the usual place of a shell's cursor.
+  virtual TerminalPosition cursor() const = 0;
+  // Whether the terminal takes UTF-8, as the locale's character set says.
+  virtual bool utf8() const = 0;
+  // Standard output.
+  virtual ConsoleSink& output() = 0;
+};
+
+// The terminal on standard output, with typed keys no longer echoed for as
+// long as it lives; nullptr when standard output is not a terminal.
+std::unique_ptr<HostTerminal> OpenHostTerminal();
+
+}  // namespace corvenda
