@@ -3,9 +3,12 @@
 #include "platform/files.h"
 #include "platform/host_console.h"
 #include "platform/keyboard.h"
+#include "platform/standard_streams.h"
+#include "platform/stop_request.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
+  corvenda::OpenMissingStandardStreams();
   // DOS hands a program its arguments as one tail; join them the same way.
   std::string tail;
   for (int i = 1; i < argc; ++i) {
@@ -15,6 +18,7 @@ int main(int argc, char** argv) {
   auto files = corvenda::MakeHostFileSystem();
   auto pc = corvenda::MakeHostPcServices();
   auto keyboard = corvenda::MakeHostKeyboard();
-  corvenda::Host host{*files, *pc, *keyboard};
+  auto stop = corvenda::MakeHostStopRequest();
+  corvenda::Host host{*files, *pc, *keyboard, *stop};
   return corvenda::RunProgram(tail, host);
 }
