@@ -3,12 +3,12 @@
 #include "platform/files.h"
 #include "platform/host_console.h"
 #include "platform/keyboard.h"
-#include "platform/standard_streams.h"
+#include "platform/host_process.h"
 #include "platform/stop_request.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
-  corvenda::OpenMissingStandardStreams();
+  corvenda::PrepareHostProcess();
   // DOS hands a program its arguments as one tail; join them the same way.
   std::string tail;
   for (int i = 1; i < argc; ++i) {

@@ -63,6 +63,13 @@ std::string Slurp(const fs::path& path) {
 
 RunResult Board::Run(const std::vector<std::string>& args,
                      const std::vector<std::string>& environment) const {
+  std::vector<std::string> argv{CORVENDA_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, environment);
+}
+
+RunResult Board::RunCommand(const std::vector<std::string>& command,
+                            const std::vector<std::string>& environment) const {
   const fs::path out_path = root_.parent_path() / (root_.filename().string() + ".out");
   const fs::path err_path = root_.parent_path() / (root_.filename().string() + ".err");
   pid_t child = fork();
@@ -74,11 +81,12 @@ RunResult Board::Run(const std::vector<std::string>& args,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    setenv("CORVENDA_EXE", CORVENDA_EXE, 1);
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv{const_cast<char*>(CORVENDA_EXE)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(CORVENDA_EXE, argv.data());
+    execvp(argv[0], argv.data());
     _exit(126);
   }
   int status = 0;

@@ -35,6 +35,10 @@ class Board {
   // standard output a file.
   RunResult Run(const std::vector<std::string>& args,
                 const std::vector<std::string>& environment = {}) const;
+  // Runs a command line of its own the same way; CORVENDA_EXE in the
+  // environment names the executable.
+  RunResult RunCommand(const std::vector<std::string>& argv,
+                       const std::vector<std::string>& environment = {}) const;
 
  private:
   std::filesystem::path root_;
