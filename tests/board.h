@@ -2,6 +2,8 @@
 // in it, for the end-to-end tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,9 +13,13 @@ namespace corvenda::testing {
 
 struct RunResult {
   int status = -1;   // exit status, or 128 + signal
+  long peak_memory_kib = 0;  // the child's largest resident set
   std::string out;   // every byte written to standard output
   std::string err;
 };
+
+// Where a run's standard output goes.
+enum class Output { kFile, kClosed, kFullDevice, kPipeWithoutReader };
 
 class Board {
  public:
@@ -37,10 +43,23 @@ class Board {
                 const std::vector<std::string>& environment = {}) const;
   // Runs a command line of its own the same way; CORVENDA_EXE in the
   // environment names the executable.
+  // Standard output is collected only for Output::kFile.
   RunResult RunCommand(const std::vector<std::string>& argv,
-                       const std::vector<std::string>& environment = {}) const;
+                       const std::vector<std::string>& environment = {},
+                       Output output = Output::kFile) const;
+  // The same in two steps, for a test that acts on the child meanwhile.
+  pid_t Start(const std::vector<std::string>& argv,
+              const std::vector<std::string>& environment = {},
+              Output output = Output::kFile) const;
+  // Waits at most two minutes; a run that takes longer is killed and gives
+  // status -1.
+  RunResult Wait(pid_t child) const;
+  // What a started run has written to its standard output so far.
+  std::string OutputSoFar() const;
 
  private:
+  std::filesystem::path OutputPath(const char* suffix) const;
+
   std::filesystem::path root_;
 };
 

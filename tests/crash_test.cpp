@@ -1,0 +1,123 @@
+// End-to-end: runs over a large board killed with SIGKILL at random moments,
+// many times over. After every kill each listing holds, byte for byte,
+// either its old content or its complete new content; whatever else the
+// kill left behind carries the temporary name; and a run after the last
+// kill completes.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board.h"
+#include "listing.h"
+
+namespace corvenda::testing {
+namespace {
+
+constexpr int kAreas = 40;
+constexpr int kKills = 200;
+
+std::string AreaName(int area) { return "AREA" + std::to_string(100 + area); }
+
+// The name a store gives its new content until it is renamed.
+bool IsTemporaryName(const std::string& name) {
+  const std::string prefix = ".FILES.BBS.corvenda-";
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+class CrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string control;
+    for (int area = 0; area < kAreas; ++area) {
+      old_.push_back(MakeListing(1000, 100, area));
+      new_.push_back(Rewrapped(old_.back()));
+      board_.Write(AreaName(area) + "/FILES.BBS", old_.back());
+      control += AreaName(area) + " area\r\n";
+    }
+    board_.Write("FLSEARCH.CTL", control);
+  }
+
+  // Puts every listing back to its old content and takes away what earlier
+  // kills left; gives the number of temporary files taken away.
+  int Reset() {
+    int temporaries = 0;
+    for (int area = 0; area < kAreas; ++area) {
+      const auto directory = board_.root() / AreaName(area);
+      for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "FILES.BBS") continue;
+        EXPECT_TRUE(IsTemporaryName(name)) << name;
+        std::filesystem::remove(entry.path());
+        ++temporaries;
+      }
+      if (board_.Read(AreaName(area) + "/FILES.BBS") != old_[area]) {
+        board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
+      }
+    }
+    return temporaries;
+  }
+
+  // The number of listings that hold their new content; fails the test for
+  // one that holds neither.
+  int CountNew() {
+    int stored = 0;
+    for (int area = 0; area < kAreas; ++area) {
+      const std::string content = board_.Read(AreaName(area) + "/FILES.BBS");
+      if (content == new_[area]) {
+        ++stored;
+      } else if (content != old_[area]) {
+        ADD_FAILURE() << AreaName(area) << " is torn: " << content.size() << " bytes";
+      }
+    }
+    return stored;
+  }
+
+  Board board_;
+  std::vector<std::string> old_, new_;
+};
+
+TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
+  // One whole run first, to spread the kills over the length of a run here.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(board_.Run({}).status, 0);
+  const auto run_length = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(CountNew(), kAreas);
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<long long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(run_length).count() * 11 / 10);
+  int killed = 0, part_way = 0, temporaries = 0;
+  for (int kill_number = 0; kill_number < kKills && !HasFailure(); ++kill_number) {
+    temporaries += Reset();
+    const pid_t run = board_.Start({CORVENDA_EXE});
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(run, SIGKILL);
+    if (board_.Wait(run).status == 128 + SIGKILL) ++killed;
+    const int stored = CountNew();
+    if (stored > 0 && stored < kAreas) ++part_way;
+  }
+  temporaries += Reset();
+
+  RunResult last = board_.Run({});
+  EXPECT_EQ(last.status, 0);
+  EXPECT_EQ(last.out, CompletedRunOutput(kAreas));
+  EXPECT_EQ(CountNew(), kAreas);
+  std::printf("%d kills, %d during a run, %d part way through the board, %d temporary files left\n",
+              kKills, killed, part_way, temporaries);
+  EXPECT_GT(killed, kKills / 2) << "most kills must land during a run";
+  EXPECT_GT(part_way, 0);
+}
+
+}  // namespace
+}  // namespace corvenda::testing
