@@ -87,21 +87,34 @@ class CrashTest : public ::testing::Test {
   std::vector<std::string> old_, new_;
 };
 
-TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
-  // One whole run first, to spread the kills over the length of a run here.
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(board_.Run({}).status, 0);
-  const auto run_length = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(CountNew(), kAreas);
+// The areas a run has marked done so far.
+int MarkersIn(const std::string& output) {
+  int markers = 0;
+  for (std::size_t at = output.find("\x1b[34mo"); at != std::string::npos;
+       at = output.find("\x1b[34mo", at + 1)) {
+    ++markers;
+  }
+  return markers;
+}
 
+TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
+  // Each kill waits, polling, until the run has marked a randomly chosen
+  // number of areas, then lets it go on for a random moment more, up to
+  // about the time one area takes, so that kills fall anywhere in an area's
+  // loading, re-wrapping, writing, flushing and renaming.
   std::mt19937 random(20261222);
-  std::uniform_int_distribution<long long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(run_length).count() * 11 / 10);
+  std::uniform_int_distribution<int> area_of_kill(0, kAreas - 1);
+  std::uniform_int_distribution<int> extra_microseconds(0, 4000);
   int killed = 0, part_way = 0, temporaries = 0;
   for (int kill_number = 0; kill_number < kKills && !HasFailure(); ++kill_number) {
     temporaries += Reset();
+    const int area = area_of_kill(random);
     const pid_t run = board_.Start({CORVENDA_EXE});
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (MarkersIn(board_.OutputSoFar()) < area && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(extra_microseconds(random)));
     kill(run, SIGKILL);
     if (board_.Wait(run).status == 128 + SIGKILL) ++killed;
     const int stored = CountNew();
@@ -115,7 +128,7 @@ TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
   EXPECT_EQ(CountNew(), kAreas);
   std::printf("%d kills, %d during a run, %d part way through the board, %d temporary files left\n",
               kKills, killed, part_way, temporaries);
-  EXPECT_GT(killed, kKills / 2) << "most kills must land during a run";
+  EXPECT_GT(killed, kKills * 3 / 4) << "most kills must land during a run";
   EXPECT_GT(part_way, 0);
 }
 
