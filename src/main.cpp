@@ -2,8 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/host_console.h"
-#include "platform/keyboard.h"
 #include "platform/host_process.h"
+#include "platform/keyboard.h"
 #include "platform/stop_request.h"
 #include "run/run.h"
 

@@ -65,6 +65,8 @@ class Board {
 
 // What the console shows for a completed run over `areas` control lines.
 std::string CompletedRunOutput(int areas);
+// The number of areas a run's output marks as done.
+int MarkersShown(const std::string& output);
 // The opening of every trimming run: empty line, banner, heading.
 std::string RunOpening();
 // The usage screen.

@@ -23,7 +23,9 @@ namespace {
 constexpr int kAreas = 40;
 constexpr int kKills = 200;
 
-std::string AreaName(int area) { return "AREA" + std::to_string(100 + area); }
+std::string AreaName(int area) {
+  return "AREA" + std::to_string(100 + area);
+}
 
 // The name a store gives its new content until it is renamed.
 bool IsTemporaryName(const std::string& name) {
@@ -87,16 +89,6 @@ class CrashTest : public ::testing::Test {
   std::vector<std::string> old_, new_;
 };
 
-// The areas a run has marked done so far.
-int MarkersIn(const std::string& output) {
-  int markers = 0;
-  for (std::size_t at = output.find("\x1b[34mo"); at != std::string::npos;
-       at = output.find("\x1b[34mo", at + 1)) {
-    ++markers;
-  }
-  return markers;
-}
-
 TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
   // Each kill waits, polling, until the run has marked a randomly chosen
   // number of areas, then lets it go on for a random moment more, up to
@@ -111,7 +103,8 @@ TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
     const int area = area_of_kill(random);
     const pid_t run = board_.Start({CORVENDA_EXE});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (MarkersIn(board_.OutputSoFar()) < area && std::chrono::steady_clock::now() < deadline) {
+    while (MarkersShown(board_.OutputSoFar()) < area &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::this_thread::sleep_for(std::chrono::microseconds(extra_microseconds(random)));

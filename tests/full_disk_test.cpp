@@ -62,8 +62,8 @@ TEST(FullDiskTest, AListingThatDoesNotFitKeepsItsOldContent) {
   const std::string fill_but_64k =
       "dd if=/dev/zero of=$DIR/.FILL bs=4096 2>/dev/null || true; truncate -s -64K $DIR/.FILL";
   const std::vector<Case> cases = {
-      {"tmpfs out of blocks", "mount -t tmpfs -o size=1m tmpfs DISK",
-       "DIR=DISK; " + fill_but_64k, 1},
+      {"tmpfs out of blocks", "mount -t tmpfs -o size=1m tmpfs DISK", "DIR=DISK; " + fill_but_64k,
+       1},
       {"tmpfs out of inodes", "mount -t tmpfs -o size=4m,nr_inodes=32 tmpfs DISK",
        "i=0; while touch DISK/.I$i 2>/dev/null; do i=$((i+1)); done", 0},
       // ext4 on a loop device whose backing file lives on a full tmpfs:
@@ -79,7 +79,8 @@ TEST(FullDiskTest, AListingThatDoesNotFitKeepsItsOldContent) {
   for (const Case& c : cases) {
     Board board;
     board.Write("SEED/FLSEARCH.CTL", "DONE\r\nFULL\r\nLATER\r\n");
-    for (const std::string area : kAreas) board.Write("SEED/" + area + "/FILES.BBS", ListingOf(area));
+    for (const std::string area : kAreas)
+      board.Write("SEED/" + area + "/FILES.BBS", ListingOf(area));
     RunResult run = board.RunCommand({"unshare", "-m", "sh", "-c", kScript},
                                      {"MOUNT=" + c.mount, "FILL=" + c.fill});
     ASSERT_TRUE(board.Exists("AFTER/FLSEARCH.CTL")) << c.what << ": " << run.err;

@@ -63,7 +63,8 @@ TEST(HostileInputTest, AreaPaths) {
   const std::string longest(32767, 'a');
   const std::string component(300, 'b');
   const std::vector<Case> cases = {
-      {"through ..", "GOOD\\..\\OTHER", [](Board& b) { b.Write("OTHER/FILES.BBS", kListing); }, 0, ""},
+      {"through ..", "GOOD\\..\\OTHER", [](Board& b) { b.Write("OTHER/FILES.BBS", kListing); }, 0,
+       ""},
       {"a link to a directory", "LINKED",
        [](Board& b) {
          b.Write("REAL/FILES.BBS", kListing);
@@ -126,7 +127,8 @@ TEST(HostileInputTest, HugeAndGarbledControlFiles) {
       Board garbled;
       std::string bytes(64 * 1024, '\0');
       for (char& byte : bytes) {
-        do byte = static_cast<char>(random()); while (!with_ctrl_z && byte == 26);
+        do byte = static_cast<char>(random());
+        while (!with_ctrl_z && byte == 26);
       }
       garbled.Write("FLSEARCH.CTL", bytes);
       garbled.Write("AREA/FILES.BBS", kListing);
@@ -160,7 +162,8 @@ TEST(HostileInputTest, AHardLinkedListingKeepsItsOtherNameWhole) {
   Board board;
   board.Write("FLSEARCH.CTL", "AREA\r\n");
   board.Write("AREA/FILES.BBS", kListing);
-  ASSERT_EQ(link((board.root() / "AREA/FILES.BBS").c_str(), (board.root() / "COPY.BBS").c_str()), 0);
+  ASSERT_EQ(link((board.root() / "AREA/FILES.BBS").c_str(), (board.root() / "COPY.BBS").c_str()),
+            0);
   EXPECT_EQ(board.Run({}).out, CompletedRunOutput(1));
   EXPECT_EQ(board.Read("AREA/FILES.BBS"), Rewrapped(kListing));
   EXPECT_EQ(board.Read("COPY.BBS"), kListing);

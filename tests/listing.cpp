@@ -13,7 +13,8 @@ std::string MakeListing(int lines, int length, int seed) {
     std::string line = "F" + std::to_string(seed) + "-" + std::to_string(i) + ".ZIP";
     line.resize(13, ' ');
     for (int word = seed + i; static_cast<int>(line.size()) < length; ++word) {
-      line += std::string(static_cast<std::size_t>(1 + word % 7), static_cast<char>('a' + word % 26));
+      line +=
+          std::string(static_cast<std::size_t>(1 + word % 7), static_cast<char>('a' + word % 26));
       line += ' ';
     }
     line.resize(static_cast<std::size_t>(length));

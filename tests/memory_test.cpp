@@ -42,7 +42,8 @@ TEST(MemoryTest, TheLargestListingNeedsAtMostThreeTimesItsSize) {
   Board board;
   board.Write("FLSEARCH.CTL", "AREA\r\n");
   board.Write("AREA/FILES.BBS", LargestListing());
-  const long size_kib = static_cast<long>(std::filesystem::file_size(board.root() / "AREA/FILES.BBS") / 1024);
+  const long size_kib =
+      static_cast<long>(std::filesystem::file_size(board.root() / "AREA/FILES.BBS") / 1024);
   // The listing is not held here meanwhile: a child's peak memory counts
   // what it shared with this process before it started the program.
   RunResult run = board.Run({});
@@ -50,8 +51,8 @@ TEST(MemoryTest, TheLargestListingNeedsAtMostThreeTimesItsSize) {
   const std::string expected = Rewrapped(LargestListing());
   EXPECT_EQ(expected.size(), 1000u * (32767 + 2)) << "every line at the limit";
   EXPECT_TRUE(board.Read("AREA/FILES.BBS") == expected);
-  std::printf("listing %ld KiB, peak memory %ld KiB (%.2f times)\n", size_kib,
-              run.peak_memory_kib, static_cast<double>(run.peak_memory_kib) / static_cast<double>(size_kib));
+  std::printf("listing %ld KiB, peak memory %ld KiB (%.2f times)\n", size_kib, run.peak_memory_kib,
+              static_cast<double>(run.peak_memory_kib) / static_cast<double>(size_kib));
   EXPECT_LE(run.peak_memory_kib, 3 * size_kib);
 }
 

@@ -12,7 +12,10 @@ namespace corvenda::testing {
 namespace {
 
 TEST(OutputTest, ARunNeedsNoReaderOfItsOutput) {
-  struct Case { const char* what; Output output; };
+  struct Case {
+    const char* what;
+    Output output;
+  };
   const std::vector<Case> outputs = {{"closed", Output::kClosed},
                                      {"a full device", Output::kFullDevice},
                                      {"a pipe whose reader has gone", Output::kPipeWithoutReader}};

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kAreas = 40;
 
-std::string AreaName(int area) { return "AREA" + std::to_string(100 + area); }
+std::string AreaName(int area) {
+  return "AREA" + std::to_string(100 + area);
+}
 
 class SignalTest : public ::testing::Test {
  protected:
@@ -66,12 +68,17 @@ class SignalTest : public ::testing::Test {
 
 TEST_F(SignalTest, BreakKeysChangeNothing) {
   for (int signal_number : {SIGINT, SIGQUIT, SIGTSTP}) {
-    for (int area = 0; area < kAreas; ++area) board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
+    for (int area = 0; area < kAreas; ++area)
+      board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
     const pid_t run = StartRun();
-    // Again and again until the run is over.
-    while (kill(run, signal_number) == 0 && board_.OutputSoFar().find("Done") == std::string::npos) {
+    // Again and again while the run has two areas or more to go: once it
+    // is over, the program puts the keys back as it found them.
+    int sent = 0;
+    while (MarkersShown(board_.OutputSoFar()) < kAreas - 1 && kill(run, signal_number) == 0) {
+      ++sent;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_GT(sent, 5) << strsignal(signal_number);
     RunResult result = board_.Wait(run);
     EXPECT_EQ(result.status, 0) << strsignal(signal_number);
     EXPECT_EQ(result.out, CompletedRunOutput(kAreas)) << strsignal(signal_number);
@@ -81,7 +88,8 @@ TEST_F(SignalTest, BreakKeysChangeNothing) {
 
 TEST_F(SignalTest, TerminationEndsTheRunAfterTheAreaInProgress) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
-    for (int area = 0; area < kAreas; ++area) board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
+    for (int area = 0; area < kAreas; ++area)
+      board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
     const pid_t run = StartRun();
     kill(run, signal_number);
     RunResult result = board_.Wait(run);
@@ -90,8 +98,8 @@ TEST_F(SignalTest, TerminationEndsTheRunAfterTheAreaInProgress) {
     EXPECT_LT(stored, kAreas) << strsignal(signal_number);
     std::string markers;
     for (int area = 0; area < stored; ++area) markers += "\x1b[34mo";
-    EXPECT_EQ(result.out, RunOpening() + std::string(kAreas, '.') + "\x1b[40D" + markers +
-                              "\x1b[0m\r\n")
+    EXPECT_EQ(result.out,
+              RunOpening() + std::string(kAreas, '.') + "\x1b[40D" + markers + "\x1b[0m\r\n")
         << strsignal(signal_number);
     EXPECT_EQ(TemporaryFileUnder(board_.root().string()), "") << strsignal(signal_number);
   }

@@ -72,10 +72,7 @@ class ReplacingStore final : public StoredFile {
   // `before` is what the listing's name led to when storing began.
   ReplacingStore(std::string listing, std::optional<FileStamp> before, std::string temp,
                  UniqueFd fd)
-      : listing_(std::move(listing)),
-        before_(before),
-        temp_(std::move(temp)),
-        fd_(std::move(fd)) {}
+      : listing_(std::move(listing)), before_(before), temp_(std::move(temp)), fd_(std::move(fd)) {}
   ~ReplacingStore() override { Discard(); }
 
   void Write(std::string_view bytes) override {

@@ -169,7 +169,8 @@ TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
   const std::string listing = dir_ / "FILES.BBS";
   const std::vector<Case> cases = {
       {"written", [&] { dir_.Write("FILES.BBS", "other program\r\n"); }},
-      {"replaced", [&] {
+      {"replaced",
+       [&] {
          dir_.Write("NEXT.BBS", "other program\r\n");
          ASSERT_EQ(rename((dir_ / "NEXT.BBS").c_str(), listing.c_str()), 0);
        }},
@@ -287,8 +288,8 @@ TEST_F(StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
                       files_->OpenForStoring(Text(dir_.DosName("AREA\\FILES.BBS")));
                     }) == FailureKind::kPathFileAccessError,
                     "the listing was not refused");
-    wrong += Expect(dir_.Read("AREA/FILES.BBS") == "an old listing, longer\r\n",
-                    "the content changed");
+    wrong +=
+        Expect(dir_.Read("AREA/FILES.BBS") == "an old listing, longer\r\n", "the content changed");
     wrong += Expect(StatusOf(listing).st_ino == inode, "the listing was replaced");
     wrong += Expect(dir_.Entries("AREA").size() == 2, "the directory changed");
     wrong += Expect(FailureOf([&] {
