@@ -148,6 +148,8 @@ RunResult Board::Wait(pid_t child) const {
       wait4(child, &status, 0, &usage);
       RunResult hung;
       hung.err = "the run hung and was killed";
+      fs::remove(OutputPath(".out"));
+      fs::remove(OutputPath(".err"));
       return hung;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
