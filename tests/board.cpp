@@ -43,6 +43,19 @@ std::map<std::string, std::string> Board::Snapshot() const {
   return files;
 }
 
+fs::path Board::OutputPath(const char* suffix) const {
+  return root_.parent_path() / (root_.filename().string() + suffix);
+}
+
+int MarkersShown(const std::string& output) {
+  int markers = 0;
+  for (std::size_t at = output.find("\x1b[34mo"); at != std::string::npos;
+       at = output.find("\x1b[34mo", at + 1)) {
+    ++markers;
+  }
+  return markers;
+}
+
 std::string RunOpening() {
   return "\r\n\x1b[32mCorVenda v1.00\xE1 by the CorVenda developers\r\n\x1bTrimming files listings ";
 }

@@ -2,6 +2,10 @@
 // in it, for the end-to-end tests.
 #pragma once
 
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,10 +14,16 @@
 namespace corvenda::testing {
 
 struct RunResult {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out;  // every byte written to standard output
+  int status = -1;            // exit status, or 128 + signal
+  long peak_memory_kib = 0;   // the child's largest resident set (POSIX)
+  std::string out;            // every byte written to standard output
   std::string err;
 };
+
+#ifndef _WIN32
+// Where a run's standard output goes.
+enum class Output { kFile, kClosed, kFullDevice, kPipeWithoutReader };
+#endif
 
 class Board {
  public:
@@ -43,15 +53,36 @@ class Board {
   RunResult Run(const std::vector<std::string>& args,
                 const std::vector<std::string>& environment = {}) const;
 
+#ifndef _WIN32
+  // Runs a command line of its own the same way; CORVENDA_EXE in the
+  // environment names the executable.
+  // Standard output is collected only for Output::kFile.
+  RunResult RunCommand(const std::vector<std::string>& argv,
+                       const std::vector<std::string>& environment = {},
+                       Output output = Output::kFile) const;
+  // The same in two steps, for a test that acts on the child meanwhile.
+  pid_t Start(const std::vector<std::string>& argv,
+              const std::vector<std::string>& environment = {},
+              Output output = Output::kFile) const;
+  // Waits at most two minutes; a run that takes longer is killed and gives
+  // status -1.
+  RunResult Wait(pid_t child) const;
+  // What a started run has written to its standard output so far.
+  std::string OutputSoFar() const;
+#endif
+
  private:
   // A new, empty directory for a board.
   static std::filesystem::path MakeRoot();
+  std::filesystem::path OutputPath(const char* suffix) const;
 
   std::filesystem::path root_;
 };
 
 // What the console shows for a completed run over `areas` control lines.
 std::string CompletedRunOutput(int areas);
+// The number of areas a run's output marks as done.
+int MarkersShown(const std::string& output);
 // The opening of every trimming run: empty line, banner, heading.
 std::string RunOpening();
 // The usage screen.

@@ -25,11 +25,8 @@ class InputFile {
 
 // The new content of an existing or missing file. The file on disk keeps its
 // old content until Commit, which replaces it whole in one step; destroying
-// a StoredFile that was not committed leaves the old file exactly as it was
-// and nothing else behind. Where a new file cannot or should not take the
-// old one's place (its directory refuses new files, or the file has several
-// names), the file is rewritten in place instead: then, once anything has
-// been written, it holds what was written, committed or not.
+// a StoredFile that was not committed, or the end of the program at any
+// moment, leaves the old file exactly as it was, never a part of the new.
 class StoredFile {
  public:
   virtual ~StoredFile() = default;
@@ -44,7 +41,10 @@ class FileSystem {
   // unusable name or may not be read.
   virtual std::unique_ptr<InputFile> OpenForReading(const Text& name) = 0;
   // Fails, before anything is written, when the file is read-only, is not a
-  // regular file, or cannot be created.
+  // regular file, or cannot be created or replaced. A file that was last
+  // opened for reading under the same name and has changed since (written,
+  // replaced or removed by another program) is refused too, at this opening
+  // or at Commit, and keeps what the other program made of it.
   virtual std::unique_ptr<StoredFile> OpenForStoring(const Text& name) = 0;
 };
 

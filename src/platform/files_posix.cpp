@@ -1,5 +1,8 @@
 #include "platform/files.h"
 
+#include <optional>
+
+#include "platform/file_stamp.h"
 #include "platform/host_files.h"
 #include "platform/host_path.h"
 
@@ -9,11 +12,25 @@ namespace {
 class HostFileSystem final : public FileSystem {
  public:
   std::unique_ptr<InputFile> OpenForReading(const Text& name) override {
-    return OpenHostInput(FindHostPath(name));
+    last_read_.reset();
+    FileStamp stamp;
+    std::unique_ptr<InputFile> file = OpenHostInput(FindHostPath(name), &stamp);
+    last_read_ = LastRead{name, stamp};
+    return file;
   }
   std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
-    return OpenHostStore(FindHostPath(name));
+    std::optional<FileStamp> loaded;
+    if (last_read_ && last_read_->name == name) loaded = last_read_->stamp;
+    return OpenHostStore(FindHostPath(name), loaded);
   }
+
+ private:
+  // The file last opened for reading, under the name it was opened by.
+  struct LastRead {
+    Text name;
+    FileStamp stamp;
+  };
+  std::optional<LastRead> last_read_;
 };
 
 }  // namespace

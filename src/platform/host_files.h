@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "platform/file_stamp.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
 
@@ -13,7 +15,8 @@ namespace corvenda {
 
 // Looks at the file before it opens it, so that a FIFO or a device is
 // refused without being opened (which could wait, or act on the device).
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source);
+// `loaded`, when given, receives the stamp of the file that was opened.
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded = nullptr);
 
 // Refuses, before anything is written, a file that is not regular, that has
 // the read-only attribute (no write permission bit at all; checked by the
@@ -21,18 +24,22 @@ std::unique_ptr<InputFile> OpenHostInput(const HostPath& source);
 //
 // The new content goes to a file created beside the listing, named
 // ".<name>.corvenda-XXXXXX", and Commit renames it over the listing, so a
-// full disk or a device error while storing leaves the old listing whole.
-// The listing keeps its permission bits and, where the host allows, its
-// owner and group. A listing reached through a symbolic link has the link's
-// target replaced; the link stays.
+// full disk, a device error or the end of the program at any moment leaves
+// the listing whole: old or new, never part of either. The listing keeps
+// its permission bits and, where the host allows, its owner and group. A
+// listing reached through a symbolic link has the link's target replaced;
+// the link stays. A listing with several hard links is replaced under the
+// name it was reached by; its other names keep the old listing, whole.
 //
-// Two kinds of listing are rewritten in place instead, from the start, and
-// cut to the length written: one whose directory refuses a new file while
-// the listing itself may be written, and one with several hard links, so
-// that every name of it goes on showing the same listing rather than some
-// keeping the old copy. In place, a failure part way leaves the listing
-// holding what was stored before it, and once anything has been written the
-// old content is gone even without Commit, as it always was on DOS.
-std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target);
+// A directory that refuses a new file refuses the listing too: rewriting
+// it in place is the one way its content could be torn, and it stays as it
+// was.
+//
+// `loaded` is the stamp the listing had when it was loaded, if it was.
+// A listing that another program has changed, replaced or removed since
+// then is refused with kPermissionDenied, and so is one that changes
+// between this opening and Commit: the other program's work stands.
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
+                                          const std::optional<FileStamp>& loaded);
 
 }  // namespace corvenda

@@ -30,13 +30,14 @@ class HostInputFile final : public InputFile {
 
 }  // namespace
 
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source) {
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded) {
   if (!source.exists) Fail(FailureKind::kFileNotFound);
   RegularFileStatus(source.path);
   // Non-blocking, should the name have become a FIFO after all.
   UniqueFd fd(open(source.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) FailWithHostError(errno);
-  RegularFileStatus(fd.get());
+  const struct stat status = RegularFileStatus(fd.get());
+  if (loaded) *loaded = StampOf(status);
   return std::make_unique<HostInputFile>(std::move(fd));
 }
 

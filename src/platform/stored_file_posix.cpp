@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include "base/source_location.h"
 
 #include "base/failure.h"
+#include "platform/file_stamp.h"
 #include "platform/host_error.h"
 #include "platform/host_files.h"
 #include "platform/regular_file.h"
@@ -67,8 +69,10 @@ mode_t CurrentUmask() {
 // Commit, so until then the old content stays whole.
 class ReplacingStore final : public StoredFile {
  public:
-  ReplacingStore(std::string listing, std::string temp, UniqueFd fd)
-      : listing_(std::move(listing)), temp_(std::move(temp)), fd_(std::move(fd)) {}
+  // `before` is what the listing's name led to when storing began.
+  ReplacingStore(std::string listing, std::optional<FileStamp> before, std::string temp,
+                 UniqueFd fd)
+      : listing_(std::move(listing)), before_(before), temp_(std::move(temp)), fd_(std::move(fd)) {}
   ~ReplacingStore() override { Discard(); }
 
   void Write(std::string_view bytes) override {
@@ -81,6 +85,11 @@ class ReplacingStore final : public StoredFile {
     CheckOpen();
     if (fsync(fd_.get()) != 0) Abandon(errno);
     if (fd_.Close() != 0) Abandon(errno);
+    // Another program's change since storing began is not overwritten.
+    if (CurrentStamp(listing_) != before_) {
+      Discard();
+      Fail(FailureKind::kPermissionDenied);
+    }
     if (rename(temp_.c_str(), listing_.c_str()) != 0) Abandon(errno);
     temp_.clear();
     SyncDirectory(Split(listing_).directory);
@@ -122,53 +131,9 @@ class ReplacingStore final : public StoredFile {
   }
 
   std::string listing_;
+  std::optional<FileStamp> before_;
   std::string temp_;  // empty once committed or discarded
   UniqueFd fd_;
-};
-
-// The listing's own bytes, overwritten from the start.
-class InPlaceStore final : public StoredFile {
- public:
-  explicit InPlaceStore(UniqueFd fd) : fd_(std::move(fd)) {}
-  ~InPlaceStore() override { Finish(); }
-
-  void Write(std::string_view bytes) override {
-    CheckOpen();
-    begun_ = true;
-    if (int error = WriteAll(fd_.get(), bytes, written_)) {
-      Finish();
-      FailWithHostError(error);
-    }
-  }
-
-  void Commit() override {
-    CheckOpen();
-    if (ftruncate(fd_.get(), static_cast<off_t>(written_)) != 0 || fsync(fd_.get()) != 0) {
-      int error = errno;
-      Finish();
-      FailWithHostError(error);
-    }
-    if (fd_.Close() != 0) FailWithHostError(errno);
-  }
-
- private:
-  void CheckOpen() const {
-    if (!fd_.valid()) Fail(FailureKind::kIllegalFunctionCall);
-  }
-
-  // Cuts away what is left of the old content once the new content has
-  // begun, as DOS cuts a file at its first write.
-  void Finish() {
-    if (!fd_.valid()) return;
-    if (begun_ && ftruncate(fd_.get(), static_cast<off_t>(written_)) != 0) {
-      // Nothing more can be done; the failure that led here is what counts.
-    }
-    fd_.Close();
-  }
-
-  UniqueFd fd_;
-  std::uint64_t written_ = 0;
-  bool begun_ = false;  // a write, even of nothing, cuts the old content
 };
 
 struct TempFile {
@@ -188,17 +153,11 @@ TempFile CreateTemp(const std::string& listing) {
   return temp;
 }
 
-std::unique_ptr<StoredFile> StoreInPlace(const std::string& listing) {
-  UniqueFd fd(open(listing.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valid()) FailWithHostError(errno);
-  RegularFileStatus(fd.get());
-  return std::make_unique<InPlaceStore>(std::move(fd));
-}
-
 std::unique_ptr<StoredFile> StoreNewFile(const std::string& path) {
   TempFile temp = CreateTemp(path);
   if (!temp.fd.valid()) FailWithHostError(temp.error);
-  auto store = std::make_unique<ReplacingStore>(path, std::move(temp.name), std::move(temp.fd));
+  auto store = std::make_unique<ReplacingStore>(path, std::nullopt, std::move(temp.name),
+                                                std::move(temp.fd));
   store->SetMode(0666 & ~CurrentUmask());  // the normal attributes of a created file
   return store;
 }
@@ -209,28 +168,25 @@ std::string ResolveLinks(const std::string& path) {
   return resolved.get();
 }
 
-bool DirectoryRefusedNewFile(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
-
 }  // namespace
 
-std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target) {
-  if (!target.exists) return StoreNewFile(target.path);
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
+                                          const std::optional<FileStamp>& loaded) {
+  if (!target.exists) {
+    if (loaded) Fail(FailureKind::kPermissionDenied);  // removed since it was loaded
+    return StoreNewFile(target.path);
+  }
   const std::string listing = ResolveLinks(target.path);
   const struct stat status = RegularFileStatus(listing);
+  if (loaded && StampOf(status) != *loaded) Fail(FailureKind::kPermissionDenied);
   if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     Fail(FailureKind::kPathFileAccessError);
   }
   if (faccessat(AT_FDCWD, listing.c_str(), W_OK, AT_EACCESS) != 0) FailWithHostError(errno);
-  // Replacing would leave the other names with the old listing.
-  if (status.st_nlink > 1) return StoreInPlace(listing);
   TempFile temp = CreateTemp(listing);
-  if (!temp.fd.valid()) {
-    if (DirectoryRefusedNewFile(temp.error)) return StoreInPlace(listing);
-    FailWithHostError(temp.error);
-  }
-  auto store = std::make_unique<ReplacingStore>(listing, std::move(temp.name), std::move(temp.fd));
+  if (!temp.fd.valid()) FailWithHostError(temp.error);
+  auto store = std::make_unique<ReplacingStore>(listing, StampOf(status), std::move(temp.name),
+                                                std::move(temp.fd));
   store->TakeAttributesOf(status);
   return store;
 }

@@ -143,7 +143,9 @@ TEST_F(StoredFileTest, ReplacesTheTargetOfALinkAndKeepsTheLink) {
   EXPECT_EQ(dir_.Entries("STORE"), std::vector<std::string>{"LIST.BBS"});
 }
 
-TEST_F(StoredFileTest, EveryHardLinkShowsTheNewListing) {
+// Rewriting a shared inode in place could tear it; the name that was stored
+// gets the new listing whole and the other names keep the old one whole.
+TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
   const std::string listing = dir_.Write("FILES.BBS", "a longer old listing\r\n");
   ASSERT_EQ(link(listing.c_str(), (dir_ / "OTHER.BBS").c_str()), 0);
   const ino_t inode = StatusOf(listing).st_ino;
@@ -151,9 +153,64 @@ TEST_F(StoredFileTest, EveryHardLinkShowsTheNewListing) {
   Store(dir_.DosName("FILES.BBS"), "new\r\n");
 
   EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
-  EXPECT_EQ(dir_.Read("OTHER.BBS"), "new\r\n");
-  EXPECT_EQ(StatusOf(listing).st_ino, inode);
+  EXPECT_EQ(dir_.Read("OTHER.BBS"), "a longer old listing\r\n");
+  EXPECT_NE(StatusOf(listing).st_ino, inode);
+  EXPECT_EQ(StatusOf(dir_ / "OTHER.BBS").st_nlink, 1u);
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"FILES.BBS", "OTHER.BBS"}));
+}
+
+// What another program does to a listing between its loading and its
+// storing stands; the new content is dropped and nothing is left behind.
+TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::string listing = dir_ / "FILES.BBS";
+  const std::vector<Case> cases = {
+      {"written", [&] { dir_.Write("FILES.BBS", "other program\r\n"); }},
+      {"replaced",
+       [&] {
+         dir_.Write("NEXT.BBS", "other program\r\n");
+         ASSERT_EQ(rename((dir_ / "NEXT.BBS").c_str(), listing.c_str()), 0);
+       }},
+      {"removed", [&] { ASSERT_EQ(unlink(listing.c_str()), 0); }},
+  };
+  for (bool before_commit : {false, true}) {
+    for (const Case& c : cases) {
+      dir_.Write("FILES.BBS", "old, loaded\r\n");
+      const Text name(dir_.DosName("FILES.BBS"));
+      files_->OpenForReading(name);
+      std::unique_ptr<StoredFile> stored;
+      if (before_commit) stored = files_->OpenForStoring(name);
+      c.change();
+      const std::optional<std::string> after =
+          access(listing.c_str(), F_OK) == 0 ? std::optional(dir_.Read("FILES.BBS")) : std::nullopt;
+      EXPECT_EQ(FailureOf([&] {
+                  if (!before_commit) stored = files_->OpenForStoring(name);
+                  stored->Write("new\r\n");
+                  stored->Commit();
+                }),
+                FailureKind::kPermissionDenied)
+          << c.what << (before_commit ? " before Commit" : " before storing");
+      stored.reset();
+      const std::optional<std::string> now =
+          access(listing.c_str(), F_OK) == 0 ? std::optional(dir_.Read("FILES.BBS")) : std::nullopt;
+      EXPECT_EQ(now, after) << c.what;
+      const std::vector<std::string> left = dir_.Entries();
+      EXPECT_LE(left.size(), 1u) << c.what << ": " << (left.empty() ? "" : left.front());
+    }
+  }
+}
+
+TEST_F(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  const Text name(dir_.DosName("files.bbs"));
+  files_->OpenForReading(name);
+  Store(std::string(name.Bytes()), "new\r\n");
+  files_->OpenForReading(name);
+  Store(std::string(name.Bytes()), "newer\r\n");
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "newer\r\n");
 }
 
 TEST_F(StoredFileTest, AFailedWriteLeavesTheOldListing) {
@@ -167,20 +224,6 @@ TEST_F(StoredFileTest, AFailedWriteLeavesTheOldListing) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
   EXPECT_EQ(FailureOf([&] { stored->Commit(); }), FailureKind::kIllegalFunctionCall);
   EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
-}
-
-// In place there is no old copy to fall back on: the listing holds the part
-// of the new content that was stored, and nothing of the old.
-TEST_F(StoredFileTest, AFailedWriteInPlaceLeavesWhatWasStored) {
-  const std::string listing = dir_.Write("FILES.BBS", "old\r\n");
-  ASSERT_EQ(link(listing.c_str(), (dir_ / "OTHER.BBS").c_str()), 0);
-  const std::string content = Pattern(1 << 20);
-  std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
-  {
-    FileSizeLimit limit(64 * 1024);
-    EXPECT_EQ(FailureOf([&] { stored->Write(content); }), FailureKind::kDiskFull);
-  }
-  EXPECT_EQ(dir_.Read("OTHER.BBS"), content.substr(0, 64 * 1024));
 }
 
 // Runs `check` as an ordinary user, in a child process when the tests run
@@ -224,7 +267,9 @@ std::string Expect(bool holds, const std::string& what) {
   return holds ? "" : what + "; ";
 }
 
-TEST_F(StoredFileTest, RewritesInPlaceWhereTheDirectoryRefusesANewFile) {
+// Without a new file beside it the listing could only be rewritten in
+// place, which a full disk or a crash could tear: it is refused instead.
+TEST_F(StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
   dir_.MakeDir("AREA");
   const std::string listing = dir_.Write("AREA/FILES.BBS", "an old listing, longer\r\n");
   dir_.Write("AREA/SECRET.BBS", "");
@@ -239,14 +284,12 @@ TEST_F(StoredFileTest, RewritesInPlaceWhereTheDirectoryRefusesANewFile) {
 
   AsOrdinaryUser(dir_, [&] {
     std::string wrong;
-    try {
-      auto stored = files_->OpenForStoring(Text(dir_.DosName("AREA\\FILES.BBS")));
-      stored->Write("new\r\n");
-      stored->Commit();
-    } catch (const Failure& failure) {
-      wrong += "storing failed with " + std::string(FailureText(failure.kind())) + "; ";
-    }
-    wrong += Expect(dir_.Read("AREA/FILES.BBS") == "new\r\n", "content is not the new one");
+    wrong += Expect(FailureOf([&] {
+                      files_->OpenForStoring(Text(dir_.DosName("AREA\\FILES.BBS")));
+                    }) == FailureKind::kPathFileAccessError,
+                    "the listing was not refused");
+    wrong +=
+        Expect(dir_.Read("AREA/FILES.BBS") == "an old listing, longer\r\n", "the content changed");
     wrong += Expect(StatusOf(listing).st_ino == inode, "the listing was replaced");
     wrong += Expect(dir_.Entries("AREA").size() == 2, "the directory changed");
     wrong += Expect(FailureOf([&] {

@@ -95,8 +95,15 @@ Text RewrapEntry(Text line, Real indent) {
   std::size_t length = collapsed.size() + static_cast<std::size_t>(padding);
   if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
 
-  collapsed.insert(split, static_cast<std::size_t>(padding), ' ');
-  return Text::Adopt(std::move(collapsed));
+  // Built in a buffer of exactly its size: growing the old one would
+  // double its capacity, and a listing of long lines would take up to
+  // twice its size in memory.
+  std::string rewrapped;
+  rewrapped.reserve(length);
+  rewrapped.append(collapsed, 0, split);
+  rewrapped.append(static_cast<std::size_t>(padding), ' ');
+  rewrapped.append(collapsed, split, std::string::npos);
+  return Text::Adopt(std::move(rewrapped));
 }
 
 }  // namespace corvenda

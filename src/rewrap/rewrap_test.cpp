@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "rewrap/rewrap_testing.h"
 
 namespace corvenda {
 namespace {
@@ -37,33 +38,6 @@ std::string Blanks(int count) { return std::string(count, ' '); }
 
 std::string Rewrap(const std::string& line, Real indent) {
   return std::string(RewrapEntry(Text(line), indent).Bytes());
-}
-
-// The rule step by step as written, rebuilding the line at every space.
-Text ReferenceRewrap(Text line, Real indent) {
-  if (line.Length() <= 60) return line;
-  const int n = line.Length();
-  for (int j = 61; j <= n; ++j) {
-    if (j <= line.Length() && line.At(j) == ' ') {
-      Text left = line.Left(j - 1);
-      Text right = line.From(j);
-      left = left.StripTrailing().StripLeading();
-      right = right.StripTrailing().StripLeading();
-      line = left + Text(" ") + right;
-    }
-  }
-  int split = 0;
-  for (int b = 60; b >= 1; --b) {
-    if (b <= line.Length() && line.At(b) == ' ') {
-      split = b;
-      break;
-    }
-  }
-  if (split == 0) return line;
-  Text tail = line.From(split + 1);
-  Text head = line.Left(split);
-  int count = ToInt16(31.0 + static_cast<double>(indent) + (62 - split));
-  return head + Text::Spaces(count) + tail;
 }
 
 // The result of a rewrap, or the kind of failure it ended in.

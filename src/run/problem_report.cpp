@@ -45,9 +45,15 @@ void Run::ShowReportLines() {
   console_.ShowText(lf_cr);
   console_.ShowText(lf_cr);
   if (run_stage_ >= 1 && run_stage_ <= 4) {
-    Text problem = run_stage_ == 1 ? Red("Problem: FLSEARCH.CTL")
-                                   : Red("Problem: ") + area_path_.UpperAscii() + Text("\\FILES.BBS");
-    console_.ShowText(problem + texts::kCrLf);
+    if (run_stage_ == 1) {
+      console_.ShowText(Red("Problem: FLSEARCH.CTL") + texts::kCrLf);
+    } else {
+      // In pieces: an area path near the length limit makes a listing name
+      // too long for one text, and the report must still name it.
+      console_.ShowText(Red("Problem: "));
+      console_.ShowText(area_path_.UpperAscii());
+      console_.ShowText(Text("\\FILES.BBS") + texts::kCrLf);
+    }
     console_.WriteString(AdviceLine(run_stage_), console_.column, console_.row);
   }
   console_.PlaceCursor(console_.row, console_.column, std::nullopt, std::nullopt, std::nullopt);

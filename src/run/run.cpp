@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/stop_request.h"
 #include "rewrap/rewrap.h"
 #include "run/command_tail.h"
 #include "run/run_state.h"
@@ -27,6 +28,7 @@ Text CursorBackOverDots(long long count) {
 }
 Text AreaMarker() { return texts::kEsc + Text("[34mo"); }
 Text Done() { return texts::kEsc + Text("[31m Done") + texts::kEsc + Text("[0m") + texts::kCrLf; }
+Text StopLine() { return texts::kEsc + Text("[0m") + texts::kCrLf; }
 
 bool AsksForUsage(const Text& tail) {
   Text stripped = tail.StripLeading().StripTrailing();
@@ -47,7 +49,9 @@ int Run::Main(std::string_view command_tail) {
     switch (StartUp(command_tail)) {
       case Request::kUsage: ShowUsage(); break;
       case Request::kVersion: ShowVersion(); break;
-      case Request::kTrimmingRun: TrimmingRun(); break;
+      case Request::kTrimmingRun:
+        if (!TrimmingRun()) return Stopped();
+        break;
     }
     Finish();
     return kExitSuccess;
@@ -70,7 +74,7 @@ Run::Request Run::StartUp(std::string_view command_tail) {
   return Request::kTrimmingRun;
 }
 
-void Run::TrimmingRun() {
+bool Run::TrimmingRun() {
   console_.ShowText(texts::kCrLf);
   console_.ShowText(Banner());
   console_.ShowText(Heading());
@@ -79,9 +83,19 @@ void Run::TrimmingRun() {
   ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   do {
+    if (host_.stop.Signal() != 0) return false;
     ProcessArea(control_file);
   } while (!control_file.AtEnd());
   console_.ShowText(Done());
+  return true;
+}
+
+// The areas done so far stay done, the rest are not begun; the colours go
+// back to normal on a line of their own.
+int Run::Stopped() {
+  console_.ShowText(StopLine());
+  Finish();
+  return kExitStoppedBase + host_.stop.Signal();
 }
 
 void Run::CountControlLines() {

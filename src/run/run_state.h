@@ -29,7 +29,9 @@ class Run {
   enum class Request { kTrimmingRun, kUsage, kVersion };
 
   Request StartUp(std::string_view command_tail);
-  void TrimmingRun();
+  // False when a stop request ended it before an area.
+  bool TrimmingRun();
+  int Stopped();
   void CountControlLines();
   void ShowProgressDots();
   void ProcessArea(TextFileReader& control_file);

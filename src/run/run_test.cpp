@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/pc_screen.h"
 #include "platform/screen_testing.h"
+#include "platform/stop_request.h"
 
 namespace corvenda {
 namespace {
@@ -55,10 +57,12 @@ class MemoryFiles final : public FileSystem {
     return std::make_unique<MemoryInput>(file->second);
   }
   std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
+    if (on_storing) on_storing();
     return std::make_unique<MemoryStore>(files, std::string(name.Bytes()));
   }
 
   std::map<std::string, std::string> files;
+  std::function<void()> on_storing;
 };
 
 class FakeKeyboard final : public Keyboard {
@@ -87,7 +91,7 @@ class FailingScreen final : public PcScreen {
 class RunTest : public ::testing::Test {
  protected:
   int Run(std::string_view tail) {
-    Host host{files, screen, keyboard};
+    Host host{files, screen, keyboard, stop};
     return RunProgram(tail, host);
   }
 
@@ -96,6 +100,7 @@ class RunTest : public ::testing::Test {
   MemoryBreakControl breaks;
   FailingScreen screen{sink, breaks};
   FakeKeyboard keyboard;
+  MemoryStopRequest stop;
 };
 
 const std::string kOpening =
@@ -114,6 +119,17 @@ TEST_F(RunTest, ScreenShowsTheRunOnOneRow) {
   EXPECT_EQ(screen.page().cursor, (CursorPosition{7, 0}));
   EXPECT_EQ(screen.page().shape, (CursorShape{6, 7, true})) << "the shape found at start";
   EXPECT_TRUE(breaks.Checking()) << "break checking back on";
+}
+
+TEST_F(RunTest, AStopRequestEndsTheRunAfterTheAreaInProgress) {
+  files.files["FLSEARCH.CTL"] = "A\r\nB\r\n";
+  for (const char* area : {"A", "B"}) files.files[std::string(area) + "\\FILES.BBS"] = "x";
+  files.on_storing = [&] { stop.Request(15); };
+  EXPECT_EQ(Run(""), kExitStoppedBase + 15);
+  EXPECT_EQ(sink.bytes(), kOpening + "..\x1b[2D\x1b[34mo\x1b[0m\r\n");
+  EXPECT_EQ(files.files["A\\FILES.BBS"], "x\r\n") << "the area in progress is stored";
+  EXPECT_EQ(files.files["B\\FILES.BBS"], "x") << "the next area is not begun";
+  EXPECT_TRUE(breaks.Checking());
 }
 
 TEST_F(RunTest, FailureInsideTheReportGivesTheFatalNotice) {

@@ -1,0 +1,48 @@
+// RewrapEntry against the rule step by step: the same result or the same
+// kind of failure for every line and indent.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/failure.h"
+#include "rewrap/rewrap.h"
+#include "rewrap/rewrap_testing.h"
+
+namespace corvenda {
+namespace {
+
+// Indents the command tail can give: quarter steps from 0 to 63.75, and the
+// edges where the padding or the line stops fitting.
+Real IndentFrom(std::uint8_t byte) {
+  constexpr Real kEdges[] = {32648, 32649, 32675, 32706, 32730, 32730.5f, 40000, 3.0e38f};
+  if (byte < 256 - sizeof kEdges / sizeof kEdges[0]) return static_cast<Real>(byte) / 4;
+  return kEdges[byte - (256 - sizeof kEdges / sizeof kEdges[0])];
+}
+
+using Outcome = std::pair<std::optional<std::string>, std::optional<FailureKind>>;
+
+template <typename Rule>
+Outcome OutcomeOf(Rule rule, const Text& line, Real indent) {
+  try {
+    return {std::string(rule(line, indent).Bytes()), std::nullopt};
+  } catch (const Failure& failure) {
+    return {std::nullopt, failure.kind()};
+  }
+}
+
+}  // namespace
+}  // namespace corvenda
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace corvenda;
+  if (size == 0 || size - 1 > static_cast<std::size_t>(Text::kMaxLength)) return -1;
+  const Real indent = IndentFrom(data[0]);
+  const Text line(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  if (OutcomeOf(RewrapEntry, line, indent) != OutcomeOf(ReferenceRewrap, line, indent)) {
+    std::abort();
+  }
+  return 0;
+}

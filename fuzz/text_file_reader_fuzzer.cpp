@@ -1,0 +1,94 @@
+// TextFileReader over an in-memory file handed out in chunks of varying
+// size, against the line format read byte by byte.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "run/text_file.h"
+
+namespace corvenda {
+namespace {
+
+// Hands out its bytes in chunks whose sizes cycle through `chunks`.
+class ChunkedInput final : public InputFile {
+ public:
+  ChunkedInput(std::string bytes, std::vector<std::size_t> chunks)
+      : bytes_(std::move(bytes)), chunks_(std::move(chunks)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t chunk = chunks_[turn_++ % chunks_.size()];
+    const std::size_t count = std::min({size, chunk, bytes_.size() - next_});
+    std::memcpy(buffer, bytes_.data() + next_, count);
+    next_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> chunks_;
+  std::size_t turn_ = 0;
+  std::size_t next_ = 0;
+};
+
+struct Lines {
+  std::vector<std::string> lines;
+  bool too_long = false;  // reading stopped at a line over the limit
+};
+
+// The format as written: NULs dropped, the content ends at Ctrl-Z, a CR
+// ends a line and takes an LF after it along, unless the line's last byte
+// is an LF, in which case the CR belongs to the line.
+Lines ReferenceLines(const std::string& bytes) {
+  std::string content;
+  for (char byte : bytes) {
+    if (byte == 26) break;
+    if (byte != 0) content.push_back(byte);
+  }
+  Lines read;
+  std::string line;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const char byte = content[i];
+    if (byte == '\r' && !(!line.empty() && line.back() == '\n')) {
+      read.lines.push_back(line);
+      line.clear();
+      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
+    } else {
+      line.push_back(byte);
+    }
+    if (line.size() > static_cast<std::size_t>(Text::kMaxLength)) {
+      read.too_long = true;
+      return read;
+    }
+  }
+  if (!line.empty()) read.lines.push_back(line);
+  return read;
+}
+
+}  // namespace
+}  // namespace corvenda
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace corvenda;
+  if (size < 2) return -1;
+  // The first two bytes choose the chunk sizes; the rest is the file.
+  const std::vector<std::size_t> chunks = {1u + data[0], 1u + data[1] * 300u, 1, 7};
+  const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const Lines expected = ReferenceLines(bytes);
+
+  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunks));
+  Lines read;
+  try {
+    while (!reader.AtEnd()) read.lines.push_back(std::string(reader.ReadLine().Bytes()));
+    if (reader.AtEnd() != true) std::abort();
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kStringTooLong) std::abort();
+    read.too_long = true;
+  }
+  if (read.too_long != expected.too_long || read.lines != expected.lines) std::abort();
+  return 0;
+}

@@ -1,0 +1,129 @@
+// End-to-end: runs over a large board killed with SIGKILL at random moments,
+// many times over. After every kill each listing holds, byte for byte,
+// either its old content or its complete new content; whatever else the
+// kill left behind carries the temporary name; and a run after the last
+// kill completes.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board.h"
+#include "listing.h"
+
+namespace corvenda::testing {
+namespace {
+
+constexpr int kAreas = 40;
+constexpr int kKills = 200;
+
+std::string AreaName(int area) {
+  return "AREA" + std::to_string(100 + area);
+}
+
+// The name a store gives its new content until it is renamed.
+bool IsTemporaryName(const std::string& name) {
+  const std::string prefix = ".FILES.BBS.corvenda-";
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+class CrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string control;
+    for (int area = 0; area < kAreas; ++area) {
+      old_.push_back(MakeListing(1000, 100, area));
+      new_.push_back(Rewrapped(old_.back()));
+      board_.Write(AreaName(area) + "/FILES.BBS", old_.back());
+      control += AreaName(area) + " area\r\n";
+    }
+    board_.Write("FLSEARCH.CTL", control);
+  }
+
+  // Puts every listing back to its old content and takes away what earlier
+  // kills left; gives the number of temporary files taken away.
+  int Reset() {
+    int temporaries = 0;
+    for (int area = 0; area < kAreas; ++area) {
+      const auto directory = board_.root() / AreaName(area);
+      for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "FILES.BBS") continue;
+        EXPECT_TRUE(IsTemporaryName(name)) << name;
+        std::filesystem::remove(entry.path());
+        ++temporaries;
+      }
+      if (board_.Read(AreaName(area) + "/FILES.BBS") != old_[area]) {
+        board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
+      }
+    }
+    return temporaries;
+  }
+
+  // The number of listings that hold their new content; fails the test for
+  // one that holds neither.
+  int CountNew() {
+    int stored = 0;
+    for (int area = 0; area < kAreas; ++area) {
+      const std::string content = board_.Read(AreaName(area) + "/FILES.BBS");
+      if (content == new_[area]) {
+        ++stored;
+      } else if (content != old_[area]) {
+        ADD_FAILURE() << AreaName(area) << " is torn: " << content.size() << " bytes";
+      }
+    }
+    return stored;
+  }
+
+  Board board_;
+  std::vector<std::string> old_, new_;
+};
+
+TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
+  // Each kill waits, polling, until the run has marked a randomly chosen
+  // number of areas, then lets it go on for a random moment more, up to
+  // about the time one area takes, so that kills fall anywhere in an area's
+  // loading, re-wrapping, writing, flushing and renaming.
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> area_of_kill(0, kAreas - 1);
+  std::uniform_int_distribution<int> extra_microseconds(0, 4000);
+  int killed = 0, part_way = 0, temporaries = 0;
+  for (int kill_number = 0; kill_number < kKills && !HasFailure(); ++kill_number) {
+    temporaries += Reset();
+    const int area = area_of_kill(random);
+    const pid_t run = board_.Start({CORVENDA_EXE});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (MarkersShown(board_.OutputSoFar()) < area &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(extra_microseconds(random)));
+    kill(run, SIGKILL);
+    if (board_.Wait(run).status == 128 + SIGKILL) ++killed;
+    const int stored = CountNew();
+    if (stored > 0 && stored < kAreas) ++part_way;
+  }
+  temporaries += Reset();
+
+  RunResult last = board_.Run({});
+  EXPECT_EQ(last.status, 0);
+  EXPECT_EQ(last.out, CompletedRunOutput(kAreas));
+  EXPECT_EQ(CountNew(), kAreas);
+  std::printf("%d kills, %d during a run, %d part way through the board, %d temporary files left\n",
+              kKills, killed, part_way, temporaries);
+  EXPECT_GT(killed, kKills * 3 / 4) << "most kills must land during a run";
+  EXPECT_GT(part_way, 0);
+}
+
+}  // namespace
+}  // namespace corvenda::testing

@@ -1,0 +1,109 @@
+// End-to-end: signals sent to a run in progress. The break keys' signals
+// change nothing; a termination signal ends the run once the area in
+// progress is stored, with no listing torn and nothing left behind.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board.h"
+#include "listing.h"
+
+namespace corvenda::testing {
+namespace {
+
+constexpr int kAreas = 40;
+
+std::string AreaName(int area) {
+  return "AREA" + std::to_string(100 + area);
+}
+
+class SignalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string control;
+    for (int area = 0; area < kAreas; ++area) {
+      old_.push_back(MakeListing(1000, 100, area));
+      board_.Write(AreaName(area) + "/FILES.BBS", old_.back());
+      control += AreaName(area) + "\r\n";
+    }
+    board_.Write("FLSEARCH.CTL", control);
+  }
+
+  // Starts a run and waits, polling, until its first text is out: by then
+  // it has set up its signal handling.
+  pid_t StartRun() {
+    const pid_t run = board_.Start({CORVENDA_EXE});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (board_.OutputSoFar().find("Trimming") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return run;
+  }
+
+  // The number of areas stored, which must come first in the control file;
+  // fails the test for a listing that is neither old nor new.
+  int StoredAreas() {
+    int stored = 0;
+    for (int area = 0; area < kAreas; ++area) {
+      const std::string content = board_.Read(AreaName(area) + "/FILES.BBS");
+      if (content == Rewrapped(old_[area]) && stored == area) {
+        ++stored;
+      } else if (content != old_[area]) {
+        ADD_FAILURE() << AreaName(area) << " is neither old nor new, or out of order";
+      }
+    }
+    return stored;
+  }
+
+  Board board_;
+  std::vector<std::string> old_;
+};
+
+TEST_F(SignalTest, BreakKeysChangeNothing) {
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTSTP}) {
+    for (int area = 0; area < kAreas; ++area)
+      board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
+    const pid_t run = StartRun();
+    // Again and again while the run has two areas or more to go: once it
+    // is over, the program puts the keys back as it found them.
+    int sent = 0;
+    while (MarkersShown(board_.OutputSoFar()) < kAreas - 1 && kill(run, signal_number) == 0) {
+      ++sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(sent, 5) << strsignal(signal_number);
+    RunResult result = board_.Wait(run);
+    EXPECT_EQ(result.status, 0) << strsignal(signal_number);
+    EXPECT_EQ(result.out, CompletedRunOutput(kAreas)) << strsignal(signal_number);
+    EXPECT_EQ(StoredAreas(), kAreas) << strsignal(signal_number);
+  }
+}
+
+TEST_F(SignalTest, TerminationEndsTheRunAfterTheAreaInProgress) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    for (int area = 0; area < kAreas; ++area)
+      board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
+    const pid_t run = StartRun();
+    kill(run, signal_number);
+    RunResult result = board_.Wait(run);
+    EXPECT_EQ(result.status, 128 + signal_number) << strsignal(signal_number);
+    const int stored = StoredAreas();
+    EXPECT_LT(stored, kAreas) << strsignal(signal_number);
+    std::string markers;
+    for (int area = 0; area < stored; ++area) markers += "\x1b[34mo";
+    EXPECT_EQ(result.out,
+              RunOpening() + std::string(kAreas, '.') + "\x1b[40D" + markers + "\x1b[0m\r\n")
+        << strsignal(signal_number);
+    EXPECT_EQ(TemporaryFileUnder(board_.root().string()), "") << strsignal(signal_number);
+  }
+}
+
+}  // namespace
+}  // namespace corvenda::testing
