@@ -63,7 +63,9 @@ bool CollapseChangesNothing(std::string_view line) {
     const std::size_t stop = std::min(block + kBlock, line.size() - 1);
     unsigned char doubled = 0;
     for (std::size_t i = block; i < stop; ++i) {
-      doubled |= static_cast<unsigned char>((line[i] == ' ') & (line[i + 1] == ' '));
+      const int space = line[i] == ' ';
+      const int next_space = line[i + 1] == ' ';
+      doubled |= static_cast<unsigned char>(space & next_space);
     }
     if (doubled != 0) return false;
   }
