@@ -56,16 +56,36 @@ class FileSink final : public BufferedSink {
   HANDLE out_;
 };
 
-void WriteCharacters(HANDLE console, std::string_view bytes) {
-  const std::wstring text = WideFromCp437(bytes);
-  std::wstring_view rest = text;
-  while (!rest.empty()) {
+void WriteCharacters(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
     DWORD written = 0;
-    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
-    if (!WriteConsoleW(console, rest.data(), size, &written, nullptr) || written == 0) return;
-    rest.remove_prefix(written);
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+    if (!WriteConsoleW(console, text.data(), size, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
   }
 }
+
+std::wstring WideFromUtf8(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 1u << 30));
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  const int converted = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, text.data(), size);
+  text.resize(static_cast<std::size_t>(std::max(converted, 0)));
+  return text;
+}
+
+// Text that is UTF-8 already. A write holds whole characters and the buffer
+// goes out only between writes, so no character is ever split.
+class Utf8ConsoleSink final : public BufferedSink {
+ public:
+  explicit Utf8ConsoleSink(HANDLE console) : console_(console) {}
+  ~Utf8ConsoleSink() override { Flush(); }
+
+ private:
+  void Send(std::string_view bytes) override { WriteCharacters(console_, WideFromUtf8(bytes)); }
+
+  HANDLE console_;
+};
 
 // The console interprets the sequences itself. A terminal takes ESC and the
 // byte after it as a sequence of their own where ANSI.SYS drops an ESC not
@@ -97,7 +117,7 @@ class TerminalConsoleSink final : public BufferedSink {
         shown += byte;
       }
     }
-    WriteCharacters(console_, shown);
+    WriteCharacters(console_, WideFromCp437(shown));
   }
 
   HANDLE console_;
@@ -110,7 +130,7 @@ class Win32CellConsole final : public CellConsole {
  public:
   explicit Win32CellConsole(HANDLE console) : console_(console) {}
 
-  void Write(std::string_view bytes) override { WriteCharacters(console_, bytes); }
+  void Write(std::string_view bytes) override { WriteCharacters(console_, WideFromCp437(bytes)); }
   void SetAttribute(std::uint8_t attribute) override {
     SetConsoleTextAttribute(console_, attribute);
   }
@@ -182,6 +202,10 @@ std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out) {
                          ENABLE_VIRTUAL_TERMINAL_PROCESSING;
   if (SetConsoleMode(out, terminal)) return std::make_unique<TerminalConsoleSink>(out, mode);
   return MakeLegacyConsoleSink(out);
+}
+
+std::unique_ptr<ConsoleSink> MakeUtf8ConsoleSink(HANDLE console) {
+  return std::make_unique<Utf8ConsoleSink>(console);
 }
 
 std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {
