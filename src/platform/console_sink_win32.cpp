@@ -87,44 +87,6 @@ class Utf8ConsoleSink final : public BufferedSink {
   HANDLE console_;
 };
 
-// The console interprets the sequences itself. A terminal takes ESC and the
-// byte after it as a sequence of their own where ANSI.SYS drops an ESC not
-// followed by "[" and shows the byte; such an ESC is left out here.
-class TerminalConsoleSink final : public BufferedSink {
- public:
-  TerminalConsoleSink(HANDLE console, DWORD saved_mode)
-      : console_(console), saved_mode_(saved_mode) {}
-  ~TerminalConsoleSink() override {
-    Flush();
-    SetConsoleMode(console_, saved_mode_);
-  }
-
- private:
-  void Send(std::string_view bytes) override {
-    std::string shown;
-    shown.reserve(bytes.size() + 1);
-    for (const char byte : bytes) {
-      if (escape_) {
-        escape_ = false;
-        if (byte == '[') {
-          shown += "\x1b[";
-          continue;
-        }
-      }
-      if (byte == '\x1b') {
-        escape_ = true;
-      } else {
-        shown += byte;
-      }
-    }
-    WriteCharacters(console_, WideFromCp437(shown));
-  }
-
-  HANDLE console_;
-  DWORD saved_mode_;
-  bool escape_ = false;  // the last byte sent was an ESC, held back
-};
-
 // The Windows console's own services behind the interpreter.
 class Win32CellConsole final : public CellConsole {
  public:
@@ -171,10 +133,11 @@ class Win32CellConsole final : public CellConsole {
   HANDLE console_;
 };
 
-class LegacyConsoleSink final : public BufferedSink {
+// The console is given text only and the sequences are acted on here.
+class TextConsoleSink final : public BufferedSink {
  public:
-  explicit LegacyConsoleSink(HANDLE console) : console_(console) {}
-  ~LegacyConsoleSink() override { Flush(); }
+  explicit TextConsoleSink(HANDLE console) : console_(console) {}
+  ~TextConsoleSink() override { Flush(); }
 
  private:
   void Send(std::string_view bytes) override { interpreter_.Put(bytes); }
@@ -189,19 +152,10 @@ bool IsUsable(HANDLE handle) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleSink> MakeLegacyConsoleSink(HANDLE console) {
-  return std::make_unique<LegacyConsoleSink>(console);
-}
-
 std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out) {
   DWORD mode = 0;
   if (!IsUsable(out) || !GetConsoleMode(out, &mode)) return std::make_unique<FileSink>(out);
-  // Processed output keeps CR, LF, backspace and BEL acting rather than
-  // showing; the console wraps at the right edge at once, as DOS does.
-  const DWORD terminal = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
-                         ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-  if (SetConsoleMode(out, terminal)) return std::make_unique<TerminalConsoleSink>(out, mode);
-  return MakeLegacyConsoleSink(out);
+  return std::make_unique<TextConsoleSink>(out);
 }
 
 std::unique_ptr<ConsoleSink> MakeUtf8ConsoleSink(HANDLE console) {

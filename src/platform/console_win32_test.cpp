@@ -148,28 +148,22 @@ class ConsoleTest : public testing::Test {
   HANDLE saved_in_ = nullptr;
 };
 
-TEST_F(ConsoleTest, StandardOutputGetsCharactersAndItsModeBack) {
+TEST_F(ConsoleTest, TheConsoleSinkShowsCharactersAndLeavesTheMode) {
   const DWORD before = Mode();
-  {
-    auto sink = MakeStandardOutputSink();
-    sink->Write("\r\nv1.00\xE1 \x1bTrimming \xB0\xDB");
-    sink->Flush();
-    const SHORT row = CursorAt().Y;
-    EXPECT_EQ(Characters(row, 18), L"v1.00\u00DF Trimming \u2591\u2588")
-        << "code page 437 shown as its characters, a lone ESC left out";
-  }
+  auto sink = MakeStandardOutputSink();
+  sink->Write("\r\nv1.00\xE1 \x1bTrimming \xB0\xDB");
+  sink->Flush();
+  const SHORT row = CursorAt().Y;
+  EXPECT_EQ(Characters(row, 18), L"v1.00\u00DF Trimming \u2591\u2588")
+      << "code page 437 shown as its characters, a lone ESC left out";
   EXPECT_EQ(Mode(), before);
 }
 
-TEST_F(ConsoleTest, AConsoleWithoutTerminalSequencesShowsNoEscape) {
-  WORD normal = 0;
-  {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(out_, &info);
-    normal = info.wAttributes;
-    auto sink = MakeLegacyConsoleSink(out_);
-    sink->Write("\r\n\x1bTrim ...\x1b[3D\x1b[34mo\x1b[31;1mX\x1b[0m\r\n");
-  }
+TEST_F(ConsoleTest, TheConsoleSinkActsOnTheSequencesItself) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(out_, &info);
+  const WORD normal = info.wAttributes;
+  MakeHandleSink(out_)->Write("\r\n\x1bTrim ...\x1b[3D\x1b[34mo\x1b[31;1mX\x1b[0m\r\n");
   const SHORT row = static_cast<SHORT>(CursorAt().Y - 1);
   EXPECT_EQ(Characters(row, 8), L"Trim oX.");
   EXPECT_EQ(AttributeAt(row, 5), FOREGROUND_BLUE);
