@@ -56,6 +56,8 @@ std::string CompletedRunOutput(int areas);
 std::string RunOpening();
 // The usage screen.
 std::string UsageScreen();
+// The rows that the usage screen shows, in UTF-8.
+std::vector<std::string> UsageRows();
 // A problem report for a run stage, with the listing's path as shown.
 std::string Report(int run_stage, const std::string& shown_path = "");
 
