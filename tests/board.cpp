@@ -88,6 +88,27 @@ std::string UsageScreen() {
          "CorVenda is written and kept by the CorVenda developers.\r\n";
 }
 
+std::vector<std::string> UsageRows() {
+  return {
+      "",
+      "CorVenda v1.00\u00DF Release 1.00 of 22 December 2026",
+      "",
+      "     CorVenda is a QuickBBS utility that will search your files listings and",
+      "put on a file description on a second line if the definition is too long.",
+      "",
+      "CorVenda is run with one optional parameter:",
+      "",
+      "Corvenda <number of spaces to add on the second line description>",
+      "",
+      "     This parameter is important when you use programs such as TallyMark and",
+      "want the second line of the file description to me moved over x spaces, in",
+      "TallyMark's case the parameter is 5. I would appreciate any ideas or thoughts",
+      "on this utility via netmail.",
+      "",
+      "CorVenda is written and kept by the CorVenda developers.",
+  };
+}
+
 std::string Report(int run_stage, const std::string& shown_path) {
   static const char* const kAdvice[] = {
       "", "Check for existance in current path and correct format",

@@ -87,6 +87,8 @@ int MarkersShown(const std::string& output);
 std::string RunOpening();
 // The usage screen.
 std::string UsageScreen();
+// The rows that the usage screen shows, in UTF-8.
+std::vector<std::string> UsageRows();
 // A problem report for a run stage, with the listing's path as shown.
 std::string Report(int run_stage, const std::string& shown_path = "");
 

@@ -36,24 +36,7 @@ echo $? >"$D/status"
 stty -g >"$D/mode.after"
 )";
 
-const Rows kUsageRows = {
-    "",
-    "CorVenda v1.00\u00DF Release 1.00 of 22 December 2026",
-    "",
-    "     CorVenda is a QuickBBS utility that will search your files listings and",
-    "put on a file description on a second line if the definition is too long.",
-    "",
-    "CorVenda is run with one optional parameter:",
-    "",
-    "Corvenda <number of spaces to add on the second line description>",
-    "",
-    "     This parameter is important when you use programs such as TallyMark and",
-    "want the second line of the file description to me moved over x spaces, in",
-    "TallyMark's case the parameter is 5. I would appreciate any ideas or thoughts",
-    "on this utility via netmail.",
-    "",
-    "CorVenda is written and kept by the CorVenda developers.",
-};
+const Rows kUsageRows = UsageRows();
 
 Rows Join(Rows first, const Rows& second) {
   first.insert(first.end(), second.begin(), second.end());

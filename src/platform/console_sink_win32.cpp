@@ -56,53 +56,35 @@ class FileSink final : public BufferedSink {
   HANDLE out_;
 };
 
-void WriteCharacters(HANDLE console, std::string_view bytes) {
-  const std::wstring text = WideFromCp437(bytes);
-  std::wstring_view rest = text;
-  while (!rest.empty()) {
+void WriteCharacters(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
     DWORD written = 0;
-    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
-    if (!WriteConsoleW(console, rest.data(), size, &written, nullptr) || written == 0) return;
-    rest.remove_prefix(written);
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+    if (!WriteConsoleW(console, text.data(), size, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
   }
 }
 
-// The console interprets the sequences itself. A terminal takes ESC and the
-// byte after it as a sequence of their own where ANSI.SYS drops an ESC not
-// followed by "[" and shows the byte; such an ESC is left out here.
-class TerminalConsoleSink final : public BufferedSink {
+std::wstring WideFromUtf8(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 1u << 30));
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  const int converted = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, text.data(), size);
+  text.resize(static_cast<std::size_t>(std::max(converted, 0)));
+  return text;
+}
+
+// Text that is UTF-8 already. A write holds whole characters and the buffer
+// goes out only between writes, so no character is ever split.
+class Utf8ConsoleSink final : public BufferedSink {
  public:
-  TerminalConsoleSink(HANDLE console, DWORD saved_mode)
-      : console_(console), saved_mode_(saved_mode) {}
-  ~TerminalConsoleSink() override {
-    Flush();
-    SetConsoleMode(console_, saved_mode_);
-  }
+  explicit Utf8ConsoleSink(HANDLE console) : console_(console) {}
+  ~Utf8ConsoleSink() override { Flush(); }
 
  private:
-  void Send(std::string_view bytes) override {
-    std::string shown;
-    shown.reserve(bytes.size() + 1);
-    for (const char byte : bytes) {
-      if (escape_) {
-        escape_ = false;
-        if (byte == '[') {
-          shown += "\x1b[";
-          continue;
-        }
-      }
-      if (byte == '\x1b') {
-        escape_ = true;
-      } else {
-        shown += byte;
-      }
-    }
-    WriteCharacters(console_, shown);
-  }
+  void Send(std::string_view bytes) override { WriteCharacters(console_, WideFromUtf8(bytes)); }
 
   HANDLE console_;
-  DWORD saved_mode_;
-  bool escape_ = false;  // the last byte sent was an ESC, held back
 };
 
 // The Windows console's own services behind the interpreter.
@@ -110,7 +92,7 @@ class Win32CellConsole final : public CellConsole {
  public:
   explicit Win32CellConsole(HANDLE console) : console_(console) {}
 
-  void Write(std::string_view bytes) override { WriteCharacters(console_, bytes); }
+  void Write(std::string_view bytes) override { WriteCharacters(console_, WideFromCp437(bytes)); }
   void SetAttribute(std::uint8_t attribute) override {
     SetConsoleTextAttribute(console_, attribute);
   }
@@ -151,10 +133,11 @@ class Win32CellConsole final : public CellConsole {
   HANDLE console_;
 };
 
-class LegacyConsoleSink final : public BufferedSink {
+// The console is given text only and the sequences are acted on here.
+class TextConsoleSink final : public BufferedSink {
  public:
-  explicit LegacyConsoleSink(HANDLE console) : console_(console) {}
-  ~LegacyConsoleSink() override { Flush(); }
+  explicit TextConsoleSink(HANDLE console) : console_(console) {}
+  ~TextConsoleSink() override { Flush(); }
 
  private:
   void Send(std::string_view bytes) override { interpreter_.Put(bytes); }
@@ -169,19 +152,14 @@ bool IsUsable(HANDLE handle) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleSink> MakeLegacyConsoleSink(HANDLE console) {
-  return std::make_unique<LegacyConsoleSink>(console);
-}
-
 std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out) {
   DWORD mode = 0;
   if (!IsUsable(out) || !GetConsoleMode(out, &mode)) return std::make_unique<FileSink>(out);
-  // Processed output keeps CR, LF, backspace and BEL acting rather than
-  // showing; the console wraps at the right edge at once, as DOS does.
-  const DWORD terminal = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
-                         ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-  if (SetConsoleMode(out, terminal)) return std::make_unique<TerminalConsoleSink>(out, mode);
-  return MakeLegacyConsoleSink(out);
+  return std::make_unique<TextConsoleSink>(out);
+}
+
+std::unique_ptr<ConsoleSink> MakeUtf8ConsoleSink(HANDLE console) {
+  return std::make_unique<Utf8ConsoleSink>(console);
 }
 
 std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {

@@ -11,19 +11,15 @@
 namespace corvenda {
 
 // A file or a pipe receives the console bytes exactly, with no line end
-// translated. A console is given characters: the bytes in code page 437,
-// whatever code page the console uses, with virtual-terminal processing
-// switched on for the ANSI sequences where the console offers it and put
-// back as it was when the sink is destroyed; where the console lacks it,
-// the sink acts on the sequences itself (see MakeLegacyConsoleSink).
-//
-// The console branch is the one place that decides how console bytes reach
-// a real console; a sink that draws the program's own screen instead would
-// take its place there, while files and pipes keep the bytes.
+// translated. A console that does not take terminal sequences (before
+// Windows 10) is given characters: the bytes in code page 437, whatever
+// code page the console uses, with the ANSI sequences acted on through the
+// console's text attribute and cursor, so that no ESC shows. A console that
+// takes them draws the program's own screen instead (host_terminal_win32.h).
 std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out);
 
-// A console that shows text only: colours through its text attribute and
-// cursor moves through its cursor, so that no ESC shows.
-std::unique_ptr<ConsoleSink> MakeLegacyConsoleSink(HANDLE console);
+// Output that is UTF-8 already, shown as its characters whatever code page
+// the console uses.
+std::unique_ptr<ConsoleSink> MakeUtf8ConsoleSink(HANDLE console);
 
 }  // namespace corvenda

@@ -1,7 +1,8 @@
-// The Windows console: the sinks, the cursor, the break keys and the key
-// wait. Where standard output is a file or a pipe the bytes are checked
-// exactly; the console itself is tried only where the tests run in one
-// (a terminal, or Wine in a terminal), and skipped elsewhere.
+// The Windows console: the sinks, the console as a terminal, the cursor,
+// the break keys and the key wait. Where standard output is a file or a
+// pipe the bytes are checked exactly; the console itself is tried only
+// where the tests run in one (a terminal, or Wine in a terminal), and
+// skipped elsewhere.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@
 #include "platform/break_control.h"
 #include "platform/console_sink_win32.h"
 #include "platform/cursor_size.h"
-#include "platform/host_console.h"
+#include "platform/host_cursor.h"
+#include "platform/host_terminal_win32.h"
 #include "platform/keyboard.h"
 
 namespace corvenda {
@@ -67,6 +69,27 @@ TEST(FileSinkTest, HoldsSmallWritesUntilFlushed) {
   EXPECT_EQ(pipe.Drain(), "");
   sink->Flush();
   EXPECT_EQ(pipe.Drain(), "a\n\x1b[0m");
+}
+
+TEST(ConsoleTerminalTest, IsNoneOnAPipe) {
+  Pipe pipe;
+  EXPECT_EQ(OpenConsoleTerminal(pipe.writer()), nullptr);
+  EXPECT_EQ(pipe.Drain(), "");
+}
+
+// A window scrolled down a tall buffer; the cursor counts from its corner
+// and is kept inside it.
+TEST(ConsoleTerminalTest, TakesTheWindowNotTheBuffer) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  info.dwSize = COORD{200, 9001};
+  info.srWindow = SMALL_RECT{10, 100, 129, 129};
+  info.dwCursorPosition = COORD{15, 110};
+  EXPECT_EQ(WindowSize(info), (TerminalSize{30, 120}));
+  EXPECT_EQ(CursorInWindow(info), (TerminalPosition{10, 5}));
+  info.dwCursorPosition = COORD{150, 140};
+  EXPECT_EQ(CursorInWindow(info), (TerminalPosition{29, 119}));
+  info.dwCursorPosition = COORD{0, 3};
+  EXPECT_EQ(CursorInWindow(info), (TerminalPosition{0, 0}));
 }
 
 // Standard input and output are the console for as long as this lives.
@@ -125,28 +148,22 @@ class ConsoleTest : public testing::Test {
   HANDLE saved_in_ = nullptr;
 };
 
-TEST_F(ConsoleTest, StandardOutputGetsCharactersAndItsModeBack) {
+TEST_F(ConsoleTest, TheConsoleSinkShowsCharactersAndLeavesTheMode) {
   const DWORD before = Mode();
-  {
-    auto sink = MakeStandardOutputSink();
-    sink->Write("\r\nv1.00\xE1 \x1bTrimming \xB0\xDB");
-    sink->Flush();
-    const SHORT row = CursorAt().Y;
-    EXPECT_EQ(Characters(row, 18), L"v1.00\u00DF Trimming \u2591\u2588")
-        << "code page 437 shown as its characters, a lone ESC left out";
-  }
+  auto sink = MakeStandardOutputSink();
+  sink->Write("\r\nv1.00\xE1 \x1bTrimming \xB0\xDB");
+  sink->Flush();
+  const SHORT row = CursorAt().Y;
+  EXPECT_EQ(Characters(row, 18), L"v1.00\u00DF Trimming \u2591\u2588")
+      << "code page 437 shown as its characters, a lone ESC left out";
   EXPECT_EQ(Mode(), before);
 }
 
-TEST_F(ConsoleTest, AConsoleWithoutTerminalSequencesShowsNoEscape) {
-  WORD normal = 0;
-  {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(out_, &info);
-    normal = info.wAttributes;
-    auto sink = MakeLegacyConsoleSink(out_);
-    sink->Write("\r\n\x1bTrim ...\x1b[3D\x1b[34mo\x1b[31;1mX\x1b[0m\r\n");
-  }
+TEST_F(ConsoleTest, TheConsoleSinkActsOnTheSequencesItself) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(out_, &info);
+  const WORD normal = info.wAttributes;
+  MakeHandleSink(out_)->Write("\r\n\x1bTrim ...\x1b[3D\x1b[34mo\x1b[31;1mX\x1b[0m\r\n");
   const SHORT row = static_cast<SHORT>(CursorAt().Y - 1);
   EXPECT_EQ(Characters(row, 8), L"Trim oX.");
   EXPECT_EQ(AttributeAt(row, 5), FOREGROUND_BLUE);
@@ -155,22 +172,89 @@ TEST_F(ConsoleTest, AConsoleWithoutTerminalSequencesShowsNoEscape) {
   SetConsoleTextAttribute(out_, normal);
 }
 
+TEST_F(ConsoleTest, TheTerminalIsTheWindowInItsModeUntilItEnds) {
+  const DWORD before = Mode();
+  CONSOLE_SCREEN_BUFFER_INFO found{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(out_, &found));
+  auto terminal = OpenConsoleTerminal(out_);
+  if (!terminal) GTEST_SKIP() << "this console has no virtual-terminal processing";
+  EXPECT_EQ(terminal->size(), WindowSize(found));
+  EXPECT_EQ(terminal->cursor(), CursorInWindow(found));
+  EXPECT_TRUE(terminal->utf8());
+  const DWORD running = Mode();
+  EXPECT_TRUE(running & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  EXPECT_TRUE(running & ENABLE_PROCESSED_OUTPUT);
+  EXPECT_FALSE(running & ENABLE_WRAP_AT_EOL_OUTPUT) << "the last column does not scroll";
+
+  terminal->output().Write("\r\nv1.00\xC3\x9F \xE2\x96\x91");
+  terminal->output().Write("\xE2\x96\x88");
+  terminal->output().Flush();
+  EXPECT_EQ(Characters(CursorAt().Y, 9), L"v1.00\u00DF \u2591\u2588") << "UTF-8 shown as such";
+  // As the colours of the last character drawn would leave them.
+  SetConsoleTextAttribute(out_, FOREGROUND_RED | BACKGROUND_BLUE);
+  terminal.reset();
+  EXPECT_EQ(Mode(), before);
+  CONSOLE_SCREEN_BUFFER_INFO after{};
+  GetConsoleScreenBufferInfo(out_, &after);
+  EXPECT_EQ(after.wAttributes, found.wAttributes);
+}
+
+// Where the probe shows as characters it leaves no trace, in the middle of
+// a row and in its last column; where it acts it leaves none either.
+TEST_F(ConsoleTest, TheSequenceProbeLeavesTheConsoleAsItWas) {
+  const DWORD before = Mode();
+  for (const bool terminal : {false, true}) {
+    const DWORD mode = terminal
+                           ? before | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING
+                           : before & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    if (!SetConsoleMode(out_, mode)) continue;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(out_, &info));
+    MakeHandleSink(out_)->Write("\r\nabcdef");
+    const SHORT row = CursorAt().Y;
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(out_, L'z', 1, COORD{static_cast<SHORT>(info.dwSize.X - 1), row},
+                                &done);
+    const auto next_row = static_cast<SHORT>(row + 1);
+    const std::wstring below = Characters(next_row, 8);
+    for (const SHORT column : {SHORT{2}, static_cast<SHORT>(info.dwSize.X - 1)}) {
+      SetConsoleCursorPosition(out_, COORD{column, row});
+      const bool acts = ConsoleActsOnSequences(out_);
+      if (!terminal) {
+        EXPECT_FALSE(acts) << "ESC shown as a character";
+      }
+      EXPECT_EQ(Characters(row, 6), L"abcdef") << terminal << " " << column;
+      std::wstring last(1, L'\0');
+      DWORD read = 0;
+      ReadConsoleOutputCharacterW(out_, last.data(), 1, COORD{column, row}, &read);
+      if (column > 2) {
+        EXPECT_EQ(last, L"z") << terminal;
+      }
+      EXPECT_EQ(Characters(next_row, 8), below) << "nothing wrapped onto the next row";
+      EXPECT_EQ(CursorAt().X, column);
+      EXPECT_EQ(CursorAt().Y, row);
+      EXPECT_EQ(Mode(), mode);
+    }
+  }
+  SetConsoleMode(out_, before);
+}
+
 TEST_F(ConsoleTest, TheCursorTakesTheScreensShapeAndIsPutBack) {
   CONSOLE_CURSOR_INFO before{};
   ASSERT_TRUE(GetConsoleCursorInfo(out_, &before));
   {
-    auto pc = MakeHostPcServices();
-    EXPECT_EQ(pc->ReadCursorShape(),
+    auto cursor = MakeHostCursor();
+    EXPECT_EQ(cursor->Shape(),
               CursorShapeOfPercent(static_cast<int>(before.dwSize), before.bVisible != FALSE));
     CONSOLE_CURSOR_INFO now{};
-    pc->SetCursorShape(CursorShape{0, 7, true});
+    cursor->SetShape(CursorShape{0, 7, true});
     GetConsoleCursorInfo(out_, &now);
     EXPECT_EQ(now.dwSize, 100u);
     EXPECT_TRUE(now.bVisible);
-    pc->SetCursorShape(CursorShape{7, 7, true});
+    cursor->SetShape(CursorShape{7, 7, true});
     GetConsoleCursorInfo(out_, &now);
     EXPECT_EQ(now.dwSize, 13u);
-    pc->SetCursorShape(kHiddenCursor);
+    cursor->SetShape(kHiddenCursor);
     GetConsoleCursorInfo(out_, &now);
     EXPECT_EQ(now.dwSize, 13u);
     EXPECT_FALSE(now.bVisible);
