@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <cstdlib>
 #include <vector>
 
 #include "board.h"
@@ -21,7 +22,12 @@ namespace corvenda::testing {
 namespace {
 
 constexpr int kAreas = 40;
-constexpr int kKills = 200;
+// CORVENDA_CRASH_KILLS lowers the count for the builds that run the same
+// code again more slowly (Clang, the sanitizers); the default build kills 200.
+int Kills() {
+  const char* kills = std::getenv("CORVENDA_CRASH_KILLS");
+  return kills != nullptr && std::atoi(kills) > 0 ? std::atoi(kills) : 200;
+}
 
 std::string AreaName(int area) {
   return "AREA" + std::to_string(100 + area);
@@ -97,8 +103,9 @@ TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> area_of_kill(0, kAreas - 1);
   std::uniform_int_distribution<int> extra_microseconds(0, 4000);
+  const int kills = Kills();
   int killed = 0, part_way = 0, temporaries = 0;
-  for (int kill_number = 0; kill_number < kKills && !HasFailure(); ++kill_number) {
+  for (int kill_number = 0; kill_number < kills && !HasFailure(); ++kill_number) {
     temporaries += Reset();
     const int area = area_of_kill(random);
     const pid_t run = board_.Start({CORVENDA_EXE});
@@ -120,8 +127,8 @@ TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
   EXPECT_EQ(last.out, CompletedRunOutput(kAreas));
   EXPECT_EQ(CountNew(), kAreas);
   std::printf("%d kills, %d during a run, %d part way through the board, %d temporary files left\n",
-              kKills, killed, part_way, temporaries);
-  EXPECT_GT(killed, kKills * 3 / 4) << "most kills must land during a run";
+              kills, killed, part_way, temporaries);
+  EXPECT_GT(killed, kills * 3 / 4) << "most kills must land during a run";
   EXPECT_GT(part_way, 0);
 }
 
