@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/files_testing.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,13 +16,6 @@ namespace corvenda {
 namespace {
 
 using namespace std::string_literals;
-
-std::string ReadWhole(InputFile& file) {
-  std::string bytes;
-  char buffer[7];
-  while (std::size_t count = file.Read(buffer, sizeof buffer)) bytes.append(buffer, count);
-  return bytes;
-}
 
 class HostFilesTest : public testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "base/failure_testing.h"
 #include "platform/files.h"
+#include "platform/files_testing.h"
 #include "platform/host_error.h"
 #include "platform/test_dir_win32.h"
 
@@ -20,13 +21,6 @@ namespace corvenda {
 namespace {
 
 using namespace std::string_literals;
-
-std::string ReadWhole(InputFile& file) {
-  std::string bytes;
-  char buffer[7];
-  while (std::size_t count = file.Read(buffer, sizeof buffer)) bytes.append(buffer, count);
-  return bytes;
-}
 
 class HostFilesTest : public testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "base/failure.h"
 #include "base/failure_testing.h"
 #include "platform/files.h"
+#include "platform/files_testing.h"
 #include "platform/scratch_dir.h"
 
 namespace corvenda {
@@ -58,9 +59,7 @@ class FileSizeLimit {
 class StoredFileTest : public testing::Test {
  protected:
   void Store(const std::string& name, const std::string& bytes) {
-    std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(name));
-    stored->Write(bytes);
-    stored->Commit();
+    StoreWhole(*files_, name, bytes);
   }
 
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();

@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "base/failure_testing.h"
 #include "platform/files.h"
+#include "platform/files_testing.h"
 #include "platform/test_dir_win32.h"
 
 namespace corvenda {
@@ -57,9 +58,7 @@ class OtherProgram {
 class StoredFileTest : public testing::Test {
  protected:
   void Store(const std::string& name, const std::string& bytes) {
-    std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(name));
-    stored->Write(bytes);
-    stored->Commit();
+    StoreWhole(*files_, name, bytes);
   }
 
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
