@@ -18,6 +18,14 @@ class HostCursor {
   virtual void SetShape(CursorShape shape) = 0;
 };
 
+// A host whose cursor the program may not shape (a terminal, whose cursor is
+// drawn by the renderer, or output that is no console at all).
+class NoHostCursor final : public HostCursor {
+ public:
+  std::optional<CursorShape> Shape() override { return std::nullopt; }
+  void SetShape(CursorShape) override {}
+};
+
 // Puts the cursor back as it found it when it is destroyed.
 std::unique_ptr<HostCursor> MakeHostCursor();
 

@@ -35,12 +35,6 @@ class ConsoleCursor final : public HostCursor {
   CONSOLE_CURSOR_INFO found_;
 };
 
-class NoHostCursor final : public HostCursor {
- public:
-  std::optional<CursorShape> Shape() override { return std::nullopt; }
-  void SetShape(CursorShape) override {}
-};
-
 }  // namespace
 
 std::unique_ptr<HostCursor> MakeHostCursor() {
