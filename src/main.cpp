@@ -1,11 +1,11 @@
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/files.h"
-#include "platform/host_console.h"
-#include "platform/host_process.h"
-#include "platform/keyboard.h"
-#include "platform/stop_request.h"
+#include "files/files.h"
+#include "host/command_line.h"
+#include "host/host_console.h"
+#include "host/host_process.h"
+#include "host/keyboard.h"
+#include "host/stop_request.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {

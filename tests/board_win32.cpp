@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "board.h"
-#include "platform/cp437_win32.h"
+#include "host/cp437_win32.h"
 
 namespace corvenda::testing {
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "base/text.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace corvenda {
 

@@ -11,8 +11,8 @@
 
 #include "base/text.h"
 #include "console/console.h"
-#include "platform/pc_screen.h"
-#include "platform/screen_testing.h"
+#include "pc/pc_screen.h"
+#include "pc/screen_testing.h"
 
 namespace corvenda {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/keyboard.h"
+#include "host/keyboard.h"
 #include "run/run_state.h"
 
 namespace corvenda {

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/stop_request.h"
+#include "files/files.h"
+#include "host/stop_request.h"
 #include "rewrap/rewrap.h"
 #include "run/command_tail.h"
 #include "run/run_state.h"

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "base/failure.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/pc_screen.h"
-#include "platform/screen_testing.h"
-#include "platform/stop_request.h"
+#include "files/files.h"
+#include "host/keyboard.h"
+#include "host/stop_request.h"
+#include "pc/pc_screen.h"
+#include "pc/screen_testing.h"
 
 namespace corvenda {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 namespace corvenda {
 

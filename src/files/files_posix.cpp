@@ -1,0 +1,42 @@
+#include "files/files.h"
+
+#include <optional>
+
+#include "files/file_stamp.h"
+#include "files/host_files.h"
+#include "files/host_path.h"
+
+namespace corvenda {
+namespace {
+
+class HostFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(const Text& name) override {
+    last_read_.reset();
+    FileStamp stamp;
+    std::unique_ptr<InputFile> file = OpenHostInput(FindHostPath(name), &stamp);
+    last_read_ = LastRead{name, stamp};
+    return file;
+  }
+  std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
+    std::optional<FileStamp> loaded;
+    if (last_read_ && last_read_->name == name) loaded = last_read_->stamp;
+    return OpenHostStore(FindHostPath(name), loaded);
+  }
+
+ private:
+  // The file last opened for reading, under the name it was opened by.
+  struct LastRead {
+    Text name;
+    FileStamp stamp;
+  };
+  std::optional<LastRead> last_read_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeHostFileSystem() {
+  return std::make_unique<HostFileSystem>();
+}
+
+}  // namespace corvenda

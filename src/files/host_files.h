@@ -1,0 +1,45 @@
+// Opening files on a POSIX host once FindHostPath has found them.
+//
+// No file is locked: other programs may read and write a file while the
+// program has it open, as under the DOS sharing mode deny none.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "files/file_stamp.h"
+#include "files/files.h"
+#include "files/host_path.h"
+
+namespace corvenda {
+
+// Looks at the file before it opens it, so that a FIFO or a device is
+// refused without being opened (which could wait, or act on the device).
+// `loaded`, when given, receives the stamp of the file that was opened.
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded = nullptr);
+
+// Refuses, before anything is written, a file that is not regular, that has
+// the read-only attribute (no write permission bit at all; checked by the
+// program itself, so it holds for root too) or that may not be written.
+//
+// The new content goes to a file created beside the listing, named
+// ".<name>.corvenda-XXXXXX", and Commit renames it over the listing, so a
+// full disk, a device error or the end of the program at any moment leaves
+// the listing whole: old or new, never part of either. The listing keeps
+// its permission bits and, where the host allows, its owner and group. A
+// listing reached through a symbolic link has the link's target replaced;
+// the link stays. A listing with several hard links is replaced under the
+// name it was reached by; its other names keep the old listing, whole.
+//
+// A directory that refuses a new file refuses the listing too: rewriting
+// it in place is the one way its content could be torn, and it stays as it
+// was.
+//
+// `loaded` is the stamp the listing had when it was loaded, if it was.
+// A listing that another program has changed, replaced or removed since
+// then is refused with kPermissionDenied, and so is one that changes
+// between this opening and Commit: the other program's work stands.
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
+                                          const std::optional<FileStamp>& loaded);
+
+}  // namespace corvenda

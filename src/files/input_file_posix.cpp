@@ -1,0 +1,44 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/failure.h"
+#include "files/host_files.h"
+#include "files/regular_file.h"
+#include "host/host_error.h"
+#include "host/unique_fd.h"
+
+namespace corvenda {
+namespace {
+
+class HostInputFile final : public InputFile {
+ public:
+  explicit HostInputFile(UniqueFd fd) : fd_(std::move(fd)) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t count = read(fd_.get(), buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) FailWithHostError(errno);
+    }
+  }
+
+ private:
+  UniqueFd fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded) {
+  if (!source.exists) Fail(FailureKind::kFileNotFound);
+  RegularFileStatus(source.path);
+  // Non-blocking, should the name have become a FIFO after all.
+  UniqueFd fd(open(source.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) FailWithHostError(errno);
+  const struct stat status = RegularFileStatus(fd.get());
+  if (loaded) *loaded = StampOf(status);
+  return std::make_unique<HostInputFile>(std::move(fd));
+}
+
+}  // namespace corvenda

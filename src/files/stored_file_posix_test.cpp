@@ -1,0 +1,307 @@
+// Storing through the host's file system, with real files.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "base/failure_testing.h"
+#include "files/files.h"
+#include "files/files_testing.h"
+#include "files/scratch_dir.h"
+
+namespace corvenda {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+struct stat StatusOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// New content that shows where any part of it came from.
+std::string Pattern(std::size_t length) {
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < length; ++i) bytes += std::to_string(i) + ",";
+  bytes.resize(length);
+  return bytes;
+}
+
+// Writes fail with EFBIG past a size, instead of the process being killed.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : old_handler_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_;
+  void (*old_handler_)(int);
+};
+
+class StoredFileTest : public testing::Test {
+ protected:
+  void Store(const std::string& name, const std::string& bytes) {
+    StoreWhole(*files_, name, bytes);
+  }
+
+  std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
+  ScratchDir dir_;
+};
+
+TEST_F(StoredFileTest, ReplacesTheListingAndKeepsItsAttributes) {
+  const std::string listing = dir_.Write("FILES.BBS", "old\r\n");
+  ASSERT_EQ(chmod(listing.c_str(), 0640), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(listing.c_str(), kNobody, kNobody), 0);
+  }
+  const struct stat before = StatusOf(listing);
+
+  Store(dir_.DosName("Files.Bbs"), "new content\r\n");
+
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "new content\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+  const struct stat after = StatusOf(listing);
+  EXPECT_NE(after.st_ino, before.st_ino) << "the new content took the old one's place whole";
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (root) {
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, kNobody);
+  }
+}
+
+TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  {
+    std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
+    stored->Write("new\r\n");
+    EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+    std::vector<std::string> entries = dir_.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].substr(0, 20), ".FILES.BBS.corvenda-") << entries[0];
+    EXPECT_EQ(entries[0].size(), 26u) << entries[0];
+  }
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+}
+
+TEST_F(StoredFileTest, CreatesAMissingFileWithNormalAttributes) {
+  for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+    const mode_t old_mask = umask(mask);
+    Store(dir_.DosName("NEW.BBS"), "x\r\n");
+    umask(old_mask);
+    EXPECT_EQ(dir_.Read("NEW.BBS"), "x\r\n");
+    EXPECT_EQ(StatusOf(dir_ / "NEW.BBS").st_mode & 07777, 0666 & ~mask);
+    ASSERT_EQ(unlink((dir_ / "NEW.BBS").c_str()), 0);
+  }
+  EXPECT_TRUE(dir_.Entries().empty());
+}
+
+TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
+  const std::string listing = dir_.Write("FILES.BBS", "old\r\n");
+  for (mode_t mode : {0444, 0400, 0555, 0}) {
+    ASSERT_EQ(chmod(listing.c_str(), mode), 0);
+    EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(dir_.DosName("FILES.BBS"))); }),
+              FailureKind::kPathFileAccessError)
+        << std::oct << mode;
+    ASSERT_EQ(chmod(listing.c_str(), 0644), 0);  // so the test can read it back
+    EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+  }
+}
+
+TEST_F(StoredFileTest, ReplacesTheTargetOfALinkAndKeepsTheLink) {
+  dir_.MakeDir("AREA");
+  dir_.MakeDir("STORE");
+  dir_.Write("STORE/LIST.BBS", "old\r\n");
+  ASSERT_EQ(symlink("../STORE/LIST.BBS", (dir_ / "AREA/FILES.BBS").c_str()), 0);
+
+  Store(dir_.DosName("area\\files.bbs"), "new\r\n");
+
+  EXPECT_TRUE(S_ISLNK(StatusOf(dir_ / "AREA/FILES.BBS").st_mode));
+  EXPECT_EQ(dir_.Read("STORE/LIST.BBS"), "new\r\n");
+  EXPECT_EQ(dir_.Entries("AREA"), std::vector<std::string>{"FILES.BBS"});
+  EXPECT_EQ(dir_.Entries("STORE"), std::vector<std::string>{"LIST.BBS"});
+}
+
+// Rewriting a shared inode in place could tear it; the name that was stored
+// gets the new listing whole and the other names keep the old one whole.
+TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
+  const std::string listing = dir_.Write("FILES.BBS", "a longer old listing\r\n");
+  ASSERT_EQ(link(listing.c_str(), (dir_ / "OTHER.BBS").c_str()), 0);
+  const ino_t inode = StatusOf(listing).st_ino;
+
+  Store(dir_.DosName("FILES.BBS"), "new\r\n");
+
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
+  EXPECT_EQ(dir_.Read("OTHER.BBS"), "a longer old listing\r\n");
+  EXPECT_NE(StatusOf(listing).st_ino, inode);
+  EXPECT_EQ(StatusOf(dir_ / "OTHER.BBS").st_nlink, 1u);
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"FILES.BBS", "OTHER.BBS"}));
+}
+
+// What another program does to a listing between its loading and its
+// storing stands; the new content is dropped and nothing is left behind.
+TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::string listing = dir_ / "FILES.BBS";
+  const std::vector<Case> cases = {
+      {"written", [&] { dir_.Write("FILES.BBS", "other program\r\n"); }},
+      {"replaced",
+       [&] {
+         dir_.Write("NEXT.BBS", "other program\r\n");
+         ASSERT_EQ(rename((dir_ / "NEXT.BBS").c_str(), listing.c_str()), 0);
+       }},
+      {"removed", [&] { ASSERT_EQ(unlink(listing.c_str()), 0); }},
+  };
+  for (bool before_commit : {false, true}) {
+    for (const Case& c : cases) {
+      dir_.Write("FILES.BBS", "old, loaded\r\n");
+      const Text name(dir_.DosName("FILES.BBS"));
+      files_->OpenForReading(name);
+      std::unique_ptr<StoredFile> stored;
+      if (before_commit) stored = files_->OpenForStoring(name);
+      c.change();
+      const std::optional<std::string> after =
+          access(listing.c_str(), F_OK) == 0 ? std::optional(dir_.Read("FILES.BBS")) : std::nullopt;
+      EXPECT_EQ(FailureOf([&] {
+                  if (!before_commit) stored = files_->OpenForStoring(name);
+                  stored->Write("new\r\n");
+                  stored->Commit();
+                }),
+                FailureKind::kPermissionDenied)
+          << c.what << (before_commit ? " before Commit" : " before storing");
+      stored.reset();
+      const std::optional<std::string> now =
+          access(listing.c_str(), F_OK) == 0 ? std::optional(dir_.Read("FILES.BBS")) : std::nullopt;
+      EXPECT_EQ(now, after) << c.what;
+      const std::vector<std::string> left = dir_.Entries();
+      EXPECT_LE(left.size(), 1u) << c.what << ": " << (left.empty() ? "" : left.front());
+    }
+  }
+}
+
+TEST_F(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  const Text name(dir_.DosName("files.bbs"));
+  files_->OpenForReading(name);
+  Store(std::string(name.Bytes()), "new\r\n");
+  files_->OpenForReading(name);
+  Store(std::string(name.Bytes()), "newer\r\n");
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "newer\r\n");
+}
+
+TEST_F(StoredFileTest, AFailedWriteLeavesTheOldListing) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
+  {
+    FileSizeLimit limit(64 * 1024);
+    EXPECT_EQ(FailureOf([&] { stored->Write(Pattern(1 << 20)); }), FailureKind::kDiskFull);
+  }
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+  EXPECT_EQ(FailureOf([&] { stored->Commit(); }), FailureKind::kIllegalFunctionCall);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+}
+
+// Runs `check` as an ordinary user, in a child process when the tests run
+// as root: only then does the host refuse anything for permission bits.
+// `check` gives a description of what went wrong, or nothing.
+void AsOrdinaryUser(const ScratchDir& dir, const std::function<std::string()>& check) {
+  if (geteuid() != 0) {
+    EXPECT_EQ(check(), "");
+    return;
+  }
+  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    std::string outcome = "skip";
+    if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+      outcome = check();
+    }
+    ssize_t ignored = write(report[1], outcome.data(), outcome.size());
+    static_cast<void>(ignored);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string outcome;
+  char buffer[256];
+  for (ssize_t count; (count = read(report[0], buffer, sizeof buffer)) > 0;) {
+    outcome.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  if (outcome == "skip") GTEST_SKIP() << "cannot switch to an ordinary user";
+  EXPECT_EQ(outcome, "");
+}
+
+std::string Expect(bool holds, const std::string& what) {
+  return holds ? "" : what + "; ";
+}
+
+// Without a new file beside it the listing could only be rewritten in
+// place, which a full disk or a crash could tear: it is refused instead.
+TEST_F(StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
+  dir_.MakeDir("AREA");
+  const std::string listing = dir_.Write("AREA/FILES.BBS", "an old listing, longer\r\n");
+  dir_.Write("AREA/SECRET.BBS", "");
+  ASSERT_EQ(chmod((dir_ / "AREA/SECRET.BBS").c_str(), 0200), 0);
+  if (geteuid() == 0) {
+    for (const char* path : {"AREA", "AREA/FILES.BBS", "AREA/SECRET.BBS"}) {
+      ASSERT_EQ(chown((dir_ / path).c_str(), kNobody, kNobody), 0);
+    }
+  }
+  ASSERT_EQ(chmod((dir_ / "AREA").c_str(), 0555), 0);
+  const ino_t inode = StatusOf(listing).st_ino;
+
+  AsOrdinaryUser(dir_, [&] {
+    std::string wrong;
+    wrong += Expect(FailureOf([&] {
+                      files_->OpenForStoring(Text(dir_.DosName("AREA\\FILES.BBS")));
+                    }) == FailureKind::kPathFileAccessError,
+                    "the listing was not refused");
+    wrong +=
+        Expect(dir_.Read("AREA/FILES.BBS") == "an old listing, longer\r\n", "the content changed");
+    wrong += Expect(StatusOf(listing).st_ino == inode, "the listing was replaced");
+    wrong += Expect(dir_.Entries("AREA").size() == 2, "the directory changed");
+    wrong += Expect(FailureOf([&] {
+                      files_->OpenForStoring(Text(dir_.DosName("AREA\\NEW.BBS")));
+                    }) == FailureKind::kPathFileAccessError,
+                    "a new file was not refused");
+    wrong += Expect(FailureOf([&] {
+                      files_->OpenForReading(Text(dir_.DosName("AREA\\SECRET.BBS")));
+                    }) == FailureKind::kPathFileAccessError,
+                    "an unreadable file was not refused");
+    return wrong;
+  });
+}
+
+}  // namespace
+}  // namespace corvenda

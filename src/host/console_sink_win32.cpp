@@ -1,0 +1,169 @@
+#include "host/console_sink_win32.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "host/cp437_win32.h"
+#include "pc/ansi_interpreter.h"
+
+namespace corvenda {
+namespace {
+
+// Console text comes one byte per call; this much is gathered before the
+// bytes are written out.
+constexpr std::size_t kBufferSize = 4096;
+
+class BufferedSink : public ConsoleSink {
+ public:
+  BufferedSink() { buffer_.reserve(kBufferSize); }
+
+  void Write(std::string_view bytes) override {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBufferSize) Flush();
+  }
+
+  void Flush() override {
+    if (buffer_.empty()) return;
+    Send(buffer_);
+    buffer_.clear();
+  }
+
+ protected:
+  // Output problems are not the run's concern: what cannot be written is
+  // dropped.
+  virtual void Send(std::string_view bytes) = 0;
+
+ private:
+  std::string buffer_;
+};
+
+class FileSink final : public BufferedSink {
+ public:
+  explicit FileSink(HANDLE out) : out_(out) {}
+  ~FileSink() override { Flush(); }
+
+ private:
+  void Send(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      if (!WriteFile(out_, bytes.data(), size, &written, nullptr) || written == 0) return;
+      bytes.remove_prefix(written);
+    }
+  }
+
+  HANDLE out_;
+};
+
+void WriteCharacters(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+    if (!WriteConsoleW(console, text.data(), size, &written, nullptr) || written == 0) return;
+    text.remove_prefix(written);
+  }
+}
+
+std::wstring WideFromUtf8(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 1u << 30));
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  const int converted = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, text.data(), size);
+  text.resize(static_cast<std::size_t>(std::max(converted, 0)));
+  return text;
+}
+
+// Text that is UTF-8 already. A write holds whole characters and the buffer
+// goes out only between writes, so no character is ever split.
+class Utf8ConsoleSink final : public BufferedSink {
+ public:
+  explicit Utf8ConsoleSink(HANDLE console) : console_(console) {}
+  ~Utf8ConsoleSink() override { Flush(); }
+
+ private:
+  void Send(std::string_view bytes) override { WriteCharacters(console_, WideFromUtf8(bytes)); }
+
+  HANDLE console_;
+};
+
+// The Windows console's own services behind the interpreter.
+class Win32CellConsole final : public CellConsole {
+ public:
+  explicit Win32CellConsole(HANDLE console) : console_(console) {}
+
+  void Write(std::string_view bytes) override { WriteCharacters(console_, WideFromCp437(bytes)); }
+  void SetAttribute(std::uint8_t attribute) override {
+    SetConsoleTextAttribute(console_, attribute);
+  }
+  ConsolePoint WindowSize() override {
+    const SMALL_RECT window = Info().srWindow;
+    return {window.Bottom - window.Top + 1, window.Right - window.Left + 1};
+  }
+  ConsolePoint Cursor() override {
+    const CONSOLE_SCREEN_BUFFER_INFO info = Info();
+    return {info.dwCursorPosition.Y - info.srWindow.Top,
+            info.dwCursorPosition.X - info.srWindow.Left};
+  }
+  void SetCursor(ConsolePoint position) override {
+    SetConsoleCursorPosition(console_, ToBuffer(position));
+  }
+  void Blank(ConsolePoint from, int count, std::uint8_t attribute) override {
+    if (count <= 0) return;
+    DWORD done = 0;
+    const COORD start = ToBuffer(from);
+    FillConsoleOutputCharacterW(console_, L' ', static_cast<DWORD>(count), start, &done);
+    FillConsoleOutputAttribute(console_, attribute, static_cast<DWORD>(count), start, &done);
+  }
+
+ private:
+  CONSOLE_SCREEN_BUFFER_INFO Info() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(console_, &info)) {
+      info.srWindow = SMALL_RECT{0, 0, 79, 24};
+    }
+    return info;
+  }
+  COORD ToBuffer(ConsolePoint position) {
+    const SMALL_RECT window = Info().srWindow;
+    return COORD{static_cast<SHORT>(window.Left + position.column),
+                 static_cast<SHORT>(window.Top + position.row)};
+  }
+
+  HANDLE console_;
+};
+
+// The console is given text only and the sequences are acted on here.
+class TextConsoleSink final : public BufferedSink {
+ public:
+  explicit TextConsoleSink(HANDLE console) : console_(console) {}
+  ~TextConsoleSink() override { Flush(); }
+
+ private:
+  void Send(std::string_view bytes) override { interpreter_.Put(bytes); }
+
+  Win32CellConsole console_;
+  AnsiInterpreter interpreter_{console_};
+};
+
+bool IsUsable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleSink> MakeHandleSink(HANDLE out) {
+  DWORD mode = 0;
+  if (!IsUsable(out) || !GetConsoleMode(out, &mode)) return std::make_unique<FileSink>(out);
+  return std::make_unique<TextConsoleSink>(out);
+}
+
+std::unique_ptr<ConsoleSink> MakeUtf8ConsoleSink(HANDLE console) {
+  return std::make_unique<Utf8ConsoleSink>(console);
+}
+
+std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {
+  return MakeHandleSink(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+}  // namespace corvenda

@@ -1,0 +1,70 @@
+#include "host/host_console.h"
+
+#include <utility>
+
+#include "host/host_cursor.h"
+#include "host/host_terminal.h"
+#include "pc/break_control.h"
+#include "pc/console_sink.h"
+#include "pc/pc_screen.h"
+#include "terminal/terminal_renderer.h"
+
+namespace corvenda {
+namespace {
+
+// As the first base, built before the screen that refers to these parts and
+// destroyed after it.
+struct HostParts {
+  std::unique_ptr<ConsoleSink> sink = MakeStandardOutputSink();
+  std::unique_ptr<BreakControl> breaks = MakeHostBreakControl();
+  std::unique_ptr<HostCursor> cursor = MakeHostCursor();
+};
+
+// Standard output that is not a terminal gets the console bytes as they are.
+class HostPcServices final : private HostParts, public PcScreen {
+ public:
+  HostPcServices() : PcScreen(*sink, *breaks) {
+    if (const std::optional<CursorShape> shape = cursor->Shape()) page().shape = *shape;
+  }
+
+  // The screen's cursor shape shows on the host's cursor as well.
+  void SetCursorShape(CursorShape shape) override {
+    PcScreen::SetCursorShape(shape);
+    cursor->SetShape(shape);
+  }
+};
+
+struct TerminalParts {
+  explicit TerminalParts(std::unique_ptr<HostTerminal> host_terminal)
+      : terminal(std::move(host_terminal)),
+        renderer(terminal->output(), terminal->size(), terminal->cursor(), terminal->utf8()) {}
+
+  std::unique_ptr<HostTerminal> terminal;
+  std::unique_ptr<BreakControl> breaks = MakeHostBreakControl();
+  TerminalRenderer renderer;
+};
+
+// A terminal shows the screen as the renderer draws it.
+class TerminalPcServices final : private TerminalParts, public PcScreen {
+ public:
+  explicit TerminalPcServices(std::unique_ptr<HostTerminal> host_terminal)
+      : TerminalParts(std::move(host_terminal)), PcScreen(renderer, *breaks, renderer.screen()) {
+    SetCursorPosition(renderer.start_cursor());
+    renderer.Attach(page());
+  }
+
+  // A terminal has one text mode, the one it is in. There is nothing to
+  // switch to, and clearing it would only wipe what the shell left there.
+  void SetStandardTextMode() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<PcServices> MakeHostPcServices() {
+  if (auto terminal = OpenHostTerminal()) {
+    return std::make_unique<TerminalPcServices>(std::move(terminal));
+  }
+  return std::make_unique<HostPcServices>();
+}
+
+}  // namespace corvenda

@@ -1,0 +1,33 @@
+// The user's terminal, when standard output is one.
+#pragma once
+
+#include <memory>
+
+#include "pc/console_sink.h"
+#include "terminal/terminal_geometry.h"
+
+namespace corvenda {
+
+class HostTerminal {
+ public:
+  // Puts back the terminal's mode as it was found.
+  virtual ~HostTerminal() = default;
+
+  virtual TerminalSize size() const = 0;
+  // Where the cursor was found; when the terminal did not say, the start of
+  // its last row, the usual place of a shell's cursor.
+  virtual TerminalPosition cursor() const = 0;
+  // Whether the terminal takes UTF-8: on POSIX as the locale's character set
+  // says; a Windows console, given the characters as UTF-16, always does.
+  virtual bool utf8() const = 0;
+  // Standard output.
+  virtual ConsoleSink& output() = 0;
+};
+
+// The terminal on standard output, set up for the renderer for as long as it
+// lives (on POSIX typed keys are no longer echoed; a Windows console acts on
+// terminal sequences); nullptr when standard output is not a terminal, or is
+// a console that does not act on terminal sequences.
+std::unique_ptr<HostTerminal> OpenHostTerminal();
+
+}  // namespace corvenda

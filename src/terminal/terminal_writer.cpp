@@ -1,0 +1,99 @@
+#include "terminal/terminal_writer.h"
+
+#include "terminal/cp437.h"
+#include "terminal/terminal_colours.h"
+
+namespace corvenda {
+namespace {
+
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// DECSCUSR: a blinking block, or a blinking underline for a cursor that
+// covers only the lowest scan lines of the cell, as the PC's 6-7 and 7-7 do.
+std::string_view ShapeSequence(CursorShape shape) {
+  const bool underline = shape.first >= 5 && shape.first <= shape.last;
+  return underline ? "\x1b[3 q" : "\x1b[1 q";
+}
+
+}  // namespace
+
+TerminalWriter::TerminalWriter(ConsoleSink& out, TerminalSize size, bool utf8)
+    : out_(out), size_(size), utf8_(utf8) {}
+
+void TerminalWriter::MoveTo(TerminalPosition position) {
+  if (cursor_ == position) return;
+  Send(CursorTo(position.row, position.column));
+  cursor_ = position;
+}
+
+void TerminalWriter::Put(Cell cell) {
+  SetAttribute(cell.attribute);
+  glyph_.clear();
+  AppendGlyph(glyph_, cell.character, utf8_);
+  Send(glyph_);
+  if (!cursor_) return;
+  // A terminal may give a character outside ASCII another width than one
+  // cell, or none at all when it cannot show it; the next character is then
+  // placed afresh.
+  const bool ascii = glyph_.size() == 1 && static_cast<unsigned char>(glyph_[0]) < 0x80;
+  if (ascii && cursor_->column + 1 < size_.columns) {
+    ++cursor_->column;
+  } else {
+    cursor_.reset();
+  }
+}
+
+void TerminalWriter::ScrollUp(int top, int bottom, int rows, std::uint8_t fill) {
+  SetAttribute(fill);
+  if (top == 0 && bottom == size_.rows - 1) {
+    MoveTo(TerminalPosition{bottom, 0});
+    LineFeeds(rows);
+    return;
+  }
+  // A scroll region (DECSTBM) limits the line feeds' scroll to these rows.
+  // Setting and resetting it homes the cursor.
+  Send("\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r");
+  Send(CursorTo(bottom, 0));
+  LineFeeds(rows);
+  Send("\x1b[r");
+  cursor_.reset();
+}
+
+void TerminalWriter::LineFeeds(int count) {
+  for (int i = 0; i < count; ++i) Send("\n");
+}
+
+void TerminalWriter::SetAttribute(std::uint8_t attribute) {
+  if (attribute_ == attribute) return;
+  Send(SgrFor(attribute));
+  attribute_ = attribute;
+}
+
+void TerminalWriter::ShowCursor(CursorShape shape) {
+  if (shape_ == shape) return;
+  if (shape.visible) {
+    Send("\x1b[?25h");
+    Send(ShapeSequence(shape));
+  } else {
+    Send("\x1b[?25l");
+  }
+  shape_ = shape;
+}
+
+void TerminalWriter::Restore() {
+  // Resetting the scroll region homes the cursor; it goes back after.
+  const std::optional<TerminalPosition> cursor = cursor_;
+  Send("\x1b[0m\x1b[r\x1b[0 q\x1b[?25h");
+  attribute_.reset();
+  shape_.reset();
+  cursor_.reset();
+  if (cursor) MoveTo(*cursor);
+}
+
+void TerminalWriter::Flush() {
+  out_.Flush();
+}
+
+}  // namespace corvenda

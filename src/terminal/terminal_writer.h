@@ -1,0 +1,55 @@
+// The terminal sequences that show cells, move the cursor and scroll, sent
+// to a console sink. It keeps track of what the terminal was last told (the
+// cursor position, the colours, the cursor shape), so that it sends only
+// changes. Coordinates are 0-based terminal rows and columns.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/console_sink.h"
+#include "pc/pc.h"
+#include "terminal/terminal_geometry.h"
+
+namespace corvenda {
+
+class TerminalWriter {
+ public:
+  TerminalWriter(ConsoleSink& out, TerminalSize size, bool utf8);
+
+  const TerminalSize& size() const { return size_; }
+
+  void MoveTo(TerminalPosition position);
+  // Shows the cell at the cursor; the cursor moves on by one.
+  void Put(Cell cell);
+  // Moves the terminal's rows `top` to `bottom` up by `rows`. Over the whole
+  // terminal this is a real scroll, which keeps the rows that leave the top
+  // in the terminal's scrollback. The rows scrolled in are blank, in `fill`
+  // where the terminal fills them in the current colours.
+  void ScrollUp(int top, int bottom, int rows, std::uint8_t fill);
+  void ShowCursor(CursorShape shape);
+  // The terminal's own colours, no scroll region, and its default cursor,
+  // shown where the cursor is.
+  void Restore();
+  void Flush();
+
+ private:
+  void Send(std::string_view bytes) { out_.Write(bytes); }
+  void SetAttribute(std::uint8_t attribute);
+  void LineFeeds(int count);
+
+  ConsoleSink& out_;
+  TerminalSize size_;
+  bool utf8_;
+  std::string glyph_;
+  // Unknown until the writer sets them; after a character in the last
+  // column the cursor is unknown too, since terminals differ in where they
+  // keep it then.
+  std::optional<TerminalPosition> cursor_;
+  std::optional<std::uint8_t> attribute_;
+  std::optional<CursorShape> shape_;
+};
+
+}  // namespace corvenda
