@@ -2,11 +2,11 @@
 
 #include "files/files.h"
 #include "host/command_line.h"
-#include "host/host_console.h"
+#include "host/host_pc_services.h"
 #include "host/host_process.h"
 #include "host/keyboard.h"
 #include "host/stop_request.h"
-#include "run/run.h"
+#include "run/program.h"
 
 int main(int argc, char** argv) {
   corvenda::PrepareHostProcess();

@@ -38,7 +38,7 @@ Rows Join(Rows first, const Rows& second) {
   return first;
 }
 
-class ConsoleRunTest : public ::testing::Test {
+class WindowsConsoleRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -139,7 +139,7 @@ class ConsoleRunTest : public ::testing::Test {
   WORD attributes_ = 0;
 };
 
-TEST_F(ConsoleRunTest, ACompletedRunInItsColours) {
+TEST_F(WindowsConsoleRunTest, ACompletedRunInItsColours) {
   board_.Write("FLSEARCH.CTL", "A1 area\r\n");
   board_.Write("A1/FILES.BBS", kLong + "\r\n");
   const DWORD mode = Mode();
@@ -161,7 +161,7 @@ TEST_F(ConsoleRunTest, ACompletedRunInItsColours) {
 
 // The area path holds a title change and a clipboard write, then bytes that
 // a PC shows as pictures, one of them CSI in an 8-bit terminal.
-TEST_F(ConsoleRunTest, TheControlFilesTextIsShownAsText) {
+TEST_F(WindowsConsoleRunTest, TheControlFilesTextIsShownAsText) {
   board_.Write("FLSEARCH.CTL",
                "A1 x\r\n\x1b]0;pwned\x07\x1b]52;c;cHduZWQ=\x07\x9b\xc9\xcd\xbb y\r\n");
   board_.Write("A1/FILES.BBS", kLong + "\r\n");

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "base/text.h"
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 
 namespace corvenda {
 

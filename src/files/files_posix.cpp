@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "files/file_stamp.h"
-#include "files/host_files.h"
-#include "files/host_path.h"
+#include "files/file_status_posix.h"
+#include "files/host_files_posix.h"
+#include "files/host_path_posix.h"
 
 namespace corvenda {
 namespace {

@@ -1,33 +1,10 @@
 #include "files/files.h"
 
-#include <algorithm>
-#include <limits>
-
-#include "base/failure.h"
 #include "files/host_files_win32.h"
 #include "files/host_path_win32.h"
 
 namespace corvenda {
 namespace {
-
-class HostInputFile final : public InputFile {
- public:
-  explicit HostInputFile(UniqueHandle file) : file_(std::move(file)) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const DWORD wanted =
-        static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
-    DWORD count = 0;
-    if (!ReadFile(file_.get(), buffer, wanted, &count, nullptr)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-      FailWithLastError();
-    }
-    return count;
-  }
-
- private:
-  UniqueHandle file_;
-};
 
 class HostFileSystem final : public FileSystem {
  public:
@@ -40,29 +17,6 @@ class HostFileSystem final : public FileSystem {
 };
 
 }  // namespace
-
-UniqueHandle OpenExisting(const std::wstring& path, DWORD access) {
-  UniqueHandle file(CreateFileW(path.c_str(), access, kDenyNone, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) FailWithLastError();
-  return file;
-}
-
-BY_HANDLE_FILE_INFORMATION RegularFileInformation(HANDLE file) {
-  if (GetFileType(file) != FILE_TYPE_DISK) Fail(FailureKind::kPathFileAccessError);
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(file, &information)) FailWithLastError();
-  if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    Fail(FailureKind::kPathFileAccessError);
-  }
-  return information;
-}
-
-std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path) {
-  UniqueHandle file = OpenExisting(path, GENERIC_READ);
-  RegularFileInformation(file.get());
-  return std::make_unique<HostInputFile>(std::move(file));
-}
 
 std::unique_ptr<FileSystem> MakeHostFileSystem() {
   return std::make_unique<HostFileSystem>();

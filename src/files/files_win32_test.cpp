@@ -14,7 +14,7 @@
 #include "base/failure_testing.h"
 #include "files/files.h"
 #include "files/files_testing.h"
-#include "files/test_dir_win32.h"
+#include "files/scratch_dir.h"
 #include "host/host_error.h"
 
 namespace corvenda {
@@ -25,7 +25,7 @@ using namespace std::string_literals;
 class HostFilesTest : public testing::Test {
  protected:
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
-  TestDir dir_;
+  ScratchDir dir_;
 };
 
 TEST_F(HostFilesTest, ReadsAFileWholeWhateverTheCaseOfItsName) {
@@ -42,7 +42,7 @@ TEST_F(HostFilesTest, NamesAreCodePage437) {
   dir_.Write(L"caf\u00e9\u0398.BBS", "listing");
   EXPECT_EQ(ReadWhole(*files_->OpenForReading(Text(dir_.DosName("CAF\x82\xE9.BBS")))), "listing");
   files_->OpenForStoring(Text(dir_.DosName("\x82t\xE9.BBS")))->Commit();
-  EXPECT_TRUE(std::filesystem::exists(dir_.path() / L"\u00e9t\u0398.BBS"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Native(L"\u00e9t\u0398.BBS")));
 }
 
 TEST_F(HostFilesTest, OthersMayReadWriteRenameAndDeleteAnOpenFile) {

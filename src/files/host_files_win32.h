@@ -3,8 +3,7 @@
 // Every file is opened deny none (FILE_SHARE_READ, FILE_SHARE_WRITE and
 // FILE_SHARE_DELETE): other programs may read, write, rename and delete a
 // file while the program has it open, as under the DOS sharing mode deny
-// none. Only regular files on a disk are opened; a directory, a device or a
-// pipe is refused with kPathFileAccessError.
+// none.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +12,7 @@
 #include <string>
 
 #include "files/files.h"
-#include "host/win32.h"
+#include "host/unique_handle_win32.h"
 
 namespace corvenda {
 
@@ -21,9 +20,6 @@ inline constexpr DWORD kDenyNone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 
 // Opens an existing file with `access`; fails with the host's error.
 UniqueHandle OpenExisting(const std::wstring& path, DWORD access);
-
-// The file's information, once it is known to be a regular file on a disk.
-BY_HANDLE_FILE_INFORMATION RegularFileInformation(HANDLE file);
 
 std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path);
 

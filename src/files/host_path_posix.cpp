@@ -1,4 +1,4 @@
-#include "files/host_path.h"
+#include "files/host_path_posix.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

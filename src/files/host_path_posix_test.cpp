@@ -1,4 +1,4 @@
-#include "files/host_path.h"
+#include "files/host_path_posix.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

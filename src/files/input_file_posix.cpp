@@ -4,10 +4,10 @@
 #include <cerrno>
 
 #include "base/failure.h"
-#include "files/host_files.h"
-#include "files/regular_file.h"
+#include "files/file_status_posix.h"
+#include "files/host_files_posix.h"
 #include "host/host_error.h"
-#include "host/unique_fd.h"
+#include "host/unique_fd_posix.h"
 
 namespace corvenda {
 namespace {

@@ -8,14 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include "base/source_location.h"
 
 #include "base/failure.h"
-#include "files/file_stamp.h"
-#include "files/host_files.h"
-#include "files/regular_file.h"
+#include "base/source_location.h"
+#include "files/file_status_posix.h"
+#include "files/host_files_posix.h"
 #include "host/host_error.h"
-#include "host/unique_fd.h"
+#include "host/unique_fd_posix.h"
 
 namespace corvenda {
 namespace {

@@ -7,9 +7,10 @@
 
 #include "base/failure.h"
 #include "base/source_location.h"
+#include "files/file_status_win32.h"
 #include "files/host_files_win32.h"
 #include "host/host_error.h"
-#include "host/win32.h"
+#include "host/unique_handle_win32.h"
 
 namespace corvenda {
 namespace {

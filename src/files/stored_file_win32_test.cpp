@@ -10,7 +10,7 @@
 #include "base/failure_testing.h"
 #include "files/files.h"
 #include "files/files_testing.h"
-#include "files/test_dir_win32.h"
+#include "files/scratch_dir.h"
 
 namespace corvenda {
 namespace {
@@ -26,7 +26,7 @@ BY_HANDLE_FILE_INFORMATION InformationOf(const std::wstring& path) {
 }
 
 // Wine on a Linux file system, for one, cannot set a creation time.
-bool KeepsCreationTimes(const TestDir& dir) {
+bool KeepsCreationTimes(const ScratchDir& dir) {
   dir.Write("TIME.TST", "");
   const std::wstring path = dir.Wide("TIME.TST");
   HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
@@ -62,7 +62,7 @@ class StoredFileTest : public testing::Test {
   }
 
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
-  TestDir dir_;
+  ScratchDir dir_;
 };
 
 TEST_F(StoredFileTest, ReplacesTheListingAndKeepsItsAttributes) {

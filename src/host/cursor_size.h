@@ -4,7 +4,7 @@
 // scan lines beyond 7 count as 7.
 #pragma once
 
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 
 namespace corvenda {
 

@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "pc/ansi_parser.h"
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 #include "pc/video_page.h"
 
 namespace corvenda {

@@ -12,7 +12,7 @@
 #include "pc/ansi_driver.h"
 #include "pc/break_control.h"
 #include "pc/console_sink.h"
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 #include "pc/video_page.h"
 
 namespace corvenda {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 
 namespace corvenda {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 #include "pc/video_page.h"
 
 namespace corvenda {

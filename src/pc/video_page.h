@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 #include "pc/screen_observer.h"
 
 namespace corvenda {

@@ -2,7 +2,7 @@
 #include <new>
 
 #include "host/keyboard.h"
-#include "run/run_state.h"
+#include "run/run.h"
 
 namespace corvenda {
 namespace {

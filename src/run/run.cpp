@@ -8,7 +8,6 @@
 #include "host/stop_request.h"
 #include "rewrap/rewrap.h"
 #include "run/command_tail.h"
-#include "run/run_state.h"
 
 namespace corvenda {
 namespace {

@@ -1,35 +1,71 @@
-// The program's main routine: the command tail, the trimming run over the
-// areas named in FLSEARCH.CTL, the usage screen and problem reporting.
+// class Run: the state of one run and the steps that work on it. Its members
+// live in run.cpp (the driver), usage.cpp and problem_report.cpp.
 #pragma once
 
-#include <string_view>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "base/failure.h"
+#include "base/numeric.h"
+#include "base/text.h"
+#include "console/console.h"
+#include "run/program.h"
+#include "run/text_file.h"
 
 namespace corvenda {
 
-class FileSystem;
-class Keyboard;
-class PcServices;
-class StopRequest;
+inline constexpr int kListingCapacity = 1000;
 
-// The host services a run works through.
-struct Host {
-  FileSystem& files;
-  PcServices& pc;
-  Keyboard& keyboard;
-  // Looked at between areas: once set, the run ends before the next area.
-  StopRequest& stop;
+class Run {
+ public:
+  Run(Host& host, Console& console) : host_(host), console_(console) {}
+
+  // Start-up, then the usage screen or a trimming run, then Finish; any
+  // failure on the way ends in problem reporting. Gives the exit status.
+  int Main(std::string_view command_tail);
+
+ private:
+  enum class Request { kTrimmingRun, kUsage, kVersion };
+
+  Request StartUp(std::string_view command_tail);
+  // False when a stop request ended it before an area.
+  bool TrimmingRun();
+  int Stopped();
+  void CountControlLines();
+  void ShowProgressDots();
+  void ProcessArea(TextFileReader& control_file);
+  // False for a control line that names no area.
+  bool TakeAreaPath(const Text& control_line);
+  Text ListingName() const;
+  void LoadListing();
+  void RewrapListing();
+  void StoreListing();
+  void Finish();
+
+  void ShowUsage();
+  void ShowVersion();
+
+  int ReportProblem();
+  void ShowReportLines();
+  void FatalNotice(const Failure& failure);
+
+  Host& host_;
+  Console& console_;
+
+  Real second_line_indent_ = 0;
+  int run_stage_ = 0;
+  Text area_path_;
+  long long control_line_count_ = 0;
+  int entry_count_ = 0;
+  std::array<Text, kListingCapacity> listing_table_;
+  bool reporting_ = false;
 };
 
-// Exit status of a run that completed or showed the usage screen on request.
-inline constexpr int kExitSuccess = 0;
-// Exit status after a problem report or a fatal notice.
-inline constexpr int kExitFailure = 1;
-// A run that a stop request ended early exits with this plus the signal
-// number, as a shell reports a program that a signal ended.
-inline constexpr int kExitStoppedBase = 128;
-
-// Runs the program once on a command tail (the arguments joined by single
-// spaces, as DOS passes them) and gives its exit status.
-int RunProgram(std::string_view command_tail, Host& host);
+// Texts of the run as they reach the console.
+namespace texts {
+inline const Text kEsc("\x1b");
+inline const Text kCrLf("\r\n");
+}  // namespace texts
 
 }  // namespace corvenda

@@ -1,6 +1,6 @@
 // The run driven against an in-memory disk and screen: what the screen shows
 // and what a failure inside the report does.
-#include "run/run.h"
+#include "run/program.h"
 
 #include <gtest/gtest.h>
 

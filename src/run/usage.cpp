@@ -1,6 +1,6 @@
 #include <string>
 
-#include "run/run_state.h"
+#include "run/run.h"
 
 namespace corvenda {
 namespace {

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "pc/console_sink.h"
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 #include "pc/screen_observer.h"
 #include "pc/video_page.h"
 #include "terminal/terminal_geometry.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "pc/console_sink.h"
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 #include "terminal/terminal_geometry.h"
 
 namespace corvenda {

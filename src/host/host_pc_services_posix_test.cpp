@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/host_console.h"
+#include "host/host_pc_services.h"
 
 namespace corvenda {
 namespace {

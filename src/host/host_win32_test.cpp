@@ -93,7 +93,7 @@ TEST(ConsoleTerminalTest, TakesTheWindowNotTheBuffer) {
 }
 
 // Standard input and output are the console for as long as this lives.
-class ConsoleTest : public testing::Test {
+class WindowsConsoleTest : public testing::Test {
  protected:
   void SetUp() override {
     out_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -148,7 +148,7 @@ class ConsoleTest : public testing::Test {
   HANDLE saved_in_ = nullptr;
 };
 
-TEST_F(ConsoleTest, TheConsoleSinkShowsCharactersAndLeavesTheMode) {
+TEST_F(WindowsConsoleTest, TheConsoleSinkShowsCharactersAndLeavesTheMode) {
   const DWORD before = Mode();
   auto sink = MakeStandardOutputSink();
   sink->Write("\r\nv1.00\xE1 \x1bTrimming \xB0\xDB");
@@ -159,7 +159,7 @@ TEST_F(ConsoleTest, TheConsoleSinkShowsCharactersAndLeavesTheMode) {
   EXPECT_EQ(Mode(), before);
 }
 
-TEST_F(ConsoleTest, TheConsoleSinkActsOnTheSequencesItself) {
+TEST_F(WindowsConsoleTest, TheConsoleSinkActsOnTheSequencesItself) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(out_, &info);
   const WORD normal = info.wAttributes;
@@ -172,7 +172,7 @@ TEST_F(ConsoleTest, TheConsoleSinkActsOnTheSequencesItself) {
   SetConsoleTextAttribute(out_, normal);
 }
 
-TEST_F(ConsoleTest, TheTerminalIsTheWindowInItsModeUntilItEnds) {
+TEST_F(WindowsConsoleTest, TheTerminalIsTheWindowInItsModeUntilItEnds) {
   const DWORD before = Mode();
   CONSOLE_SCREEN_BUFFER_INFO found{};
   ASSERT_TRUE(GetConsoleScreenBufferInfo(out_, &found));
@@ -201,7 +201,7 @@ TEST_F(ConsoleTest, TheTerminalIsTheWindowInItsModeUntilItEnds) {
 
 // Where the probe shows as characters it leaves no trace, in the middle of
 // a row and in its last column; where it acts it leaves none either.
-TEST_F(ConsoleTest, TheSequenceProbeLeavesTheConsoleAsItWas) {
+TEST_F(WindowsConsoleTest, TheSequenceProbeLeavesTheConsoleAsItWas) {
   const DWORD before = Mode();
   for (const bool terminal : {false, true}) {
     const DWORD mode = terminal
@@ -239,7 +239,7 @@ TEST_F(ConsoleTest, TheSequenceProbeLeavesTheConsoleAsItWas) {
   SetConsoleMode(out_, before);
 }
 
-TEST_F(ConsoleTest, TheCursorTakesTheScreensShapeAndIsPutBack) {
+TEST_F(WindowsConsoleTest, TheCursorTakesTheScreensShapeAndIsPutBack) {
   CONSOLE_CURSOR_INFO before{};
   ASSERT_TRUE(GetConsoleCursorInfo(out_, &before));
   {
@@ -265,7 +265,7 @@ TEST_F(ConsoleTest, TheCursorTakesTheScreensShapeAndIsPutBack) {
   EXPECT_EQ(after.bVisible, before.bVisible);
 }
 
-TEST_F(ConsoleTest, TheKeyWaitNeedsTheConsoleOnBothSides) {
+TEST_F(WindowsConsoleTest, TheKeyWaitNeedsTheConsoleOnBothSides) {
   auto keyboard = MakeHostKeyboard();
   EXPECT_TRUE(keyboard->ConsoleIsInteractive());
   Pipe pipe;
@@ -299,7 +299,7 @@ BOOL WINAPI KeepRunning(DWORD) {
   return TRUE;
 }
 
-TEST_F(ConsoleTest, BreakKeysDoNothingWhileCheckingIsOff) {
+TEST_F(WindowsConsoleTest, BreakKeysDoNothingWhileCheckingIsOff) {
   // The oldest handler keeps the test alive should a key get through.
   ASSERT_TRUE(SetConsoleCtrlHandler(KeepRunning, TRUE));
   {

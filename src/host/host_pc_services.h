@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "pc/pc.h"
+#include "pc/pc_services.h"
 
 namespace corvenda {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "files/file_stamp.h"
+#include "files/file_status_posix.h"
 #include "files/files.h"
-#include "files/host_path.h"
+#include "files/host_path_posix.h"
 
 namespace corvenda {
 

@@ -1,17 +1,35 @@
-#include "files/file_stamp.h"
+#include "files/file_status_posix.h"
 
 #include <cerrno>
 
+#include "base/failure.h"
 #include "host/host_error.h"
 
 namespace corvenda {
 namespace {
+
+struct stat RequireRegular(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) Fail(FailureKind::kPathFileAccessError);
+  return status;
+}
 
 std::int64_t Nanoseconds(const timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 }  // namespace
+
+struct stat RegularFileStatus(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) FailWithHostError(errno);
+  return RequireRegular(status);
+}
+
+struct stat RegularFileStatus(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) FailWithHostError(errno);
+  return RequireRegular(status);
+}
 
 FileStamp StampOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),

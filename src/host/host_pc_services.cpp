@@ -1,4 +1,4 @@
-#include "host/host_console.h"
+#include "host/host_pc_services.h"
 
 #include <utility>
 
