@@ -87,33 +87,47 @@ class Utf8ConsoleSink final : public BufferedSink {
   HANDLE console_;
 };
 
-// The Windows console's own services behind the interpreter.
-class Win32CellConsole final : public CellConsole {
+// A Windows console window as the screen of the ANSI interpreter. The
+// console wraps, scrolls and keeps the cursor itself; the interpreter asks
+// for the rest.
+class ConsoleWindowScreen final : public AnsiScreen {
  public:
-  explicit Win32CellConsole(HANDLE console) : console_(console) {}
+  explicit ConsoleWindowScreen(HANDLE console) : console_(console) {}
 
-  void Write(std::string_view bytes) override { WriteCharacters(console_, WideFromCp437(bytes)); }
-  void SetAttribute(std::uint8_t attribute) override {
-    SetConsoleTextAttribute(console_, attribute);
-  }
-  ConsolePoint WindowSize() override {
+  ScreenSize Size() override {
     const SMALL_RECT window = Info().srWindow;
     return {window.Bottom - window.Top + 1, window.Right - window.Left + 1};
   }
-  ConsolePoint Cursor() override {
+  ScreenPoint Cursor() override {
     const CONSOLE_SCREEN_BUFFER_INFO info = Info();
     return {info.dwCursorPosition.Y - info.srWindow.Top,
             info.dwCursorPosition.X - info.srWindow.Left};
   }
-  void SetCursor(ConsolePoint position) override {
-    SetConsoleCursorPosition(console_, ToBuffer(position));
+  void SetCursor(ScreenPoint place) override {
+    SetConsoleCursorPosition(console_, ToBuffer(place));
   }
-  void Blank(ConsolePoint from, int count, std::uint8_t attribute) override {
-    if (count <= 0) return;
-    DWORD done = 0;
-    const COORD start = ToBuffer(from);
-    FillConsoleOutputCharacterW(console_, L' ', static_cast<DWORD>(count), start, &done);
-    FillConsoleOutputAttribute(console_, attribute, static_cast<DWORD>(count), start, &done);
+  void SetAttribute(std::uint8_t attribute) override {
+    attribute_ = attribute;
+    SetConsoleTextAttribute(console_, attribute);
+  }
+  void Write(std::string_view characters) override {
+    WriteCharacters(console_, WideFromCp437(characters));
+  }
+  // The console's own line feed scrolls its buffer and window as it always
+  // does; it also returns the cursor to the first column, where the
+  // interpreter keeps the column.
+  void LineFeed() override {
+    const int column = Cursor().column;
+    WriteCharacters(console_, L"\n");
+    SetCursor(ScreenPoint{Cursor().row, column});
+  }
+  void ClearScreen() override {
+    const ScreenSize size = Size();
+    Blank(ScreenPoint{}, size.rows * size.columns);
+  }
+  void ClearToEndOfLine() override {
+    const ScreenPoint cursor = Cursor();
+    Blank(cursor, Size().columns - cursor.column);
   }
 
  private:
@@ -124,26 +138,36 @@ class Win32CellConsole final : public CellConsole {
     }
     return info;
   }
-  COORD ToBuffer(ConsolePoint position) {
+  COORD ToBuffer(ScreenPoint place) {
     const SMALL_RECT window = Info().srWindow;
-    return COORD{static_cast<SHORT>(window.Left + position.column),
-                 static_cast<SHORT>(window.Top + position.row)};
+    return COORD{static_cast<SHORT>(window.Left + place.column),
+                 static_cast<SHORT>(window.Top + place.row)};
+  }
+  // Blanks `count` cells in the current attribute, from `from` on in
+  // reading order.
+  void Blank(ScreenPoint from, int count) {
+    if (count <= 0) return;
+    DWORD done = 0;
+    const COORD start = ToBuffer(from);
+    FillConsoleOutputCharacterW(console_, L' ', static_cast<DWORD>(count), start, &done);
+    FillConsoleOutputAttribute(console_, attribute_, static_cast<DWORD>(count), start, &done);
   }
 
   HANDLE console_;
+  std::uint8_t attribute_ = AnsiRendition().attribute();
 };
 
 // The console is given text only and the sequences are acted on here.
 class TextConsoleSink final : public BufferedSink {
  public:
-  explicit TextConsoleSink(HANDLE console) : console_(console) {}
+  explicit TextConsoleSink(HANDLE console) : screen_(console) {}
   ~TextConsoleSink() override { Flush(); }
 
  private:
   void Send(std::string_view bytes) override { interpreter_.Put(bytes); }
 
-  Win32CellConsole console_;
-  AnsiInterpreter interpreter_{console_};
+  ConsoleWindowScreen screen_;
+  AnsiInterpreter interpreter_{screen_};
 };
 
 bool IsUsable(HANDLE handle) {

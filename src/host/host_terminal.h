@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "pc/console_sink.h"
-#include "terminal/terminal_geometry.h"
+#include "pc/screen_geometry.h"
 
 namespace corvenda {
 
@@ -13,10 +13,10 @@ class HostTerminal {
   // Puts back the terminal's mode as it was found.
   virtual ~HostTerminal() = default;
 
-  virtual TerminalSize size() const = 0;
+  virtual ScreenSize size() const = 0;
   // Where the cursor was found; when the terminal did not say, the start of
   // its last row, the usual place of a shell's cursor.
-  virtual TerminalPosition cursor() const = 0;
+  virtual ScreenPoint cursor() const = 0;
   // Whether the terminal takes UTF-8: on POSIX as the locale's character set
   // says; a Windows console, given the characters as UTF-16, always does.
   virtual bool utf8() const = 0;

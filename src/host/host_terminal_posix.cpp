@@ -38,9 +38,9 @@ UniqueFd OpenTerminalOfStandardOutput() {
   return UniqueFd(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
 }
 
-TerminalSize SizeOf(int fd) {
+ScreenSize SizeOf(int fd) {
   winsize size{};
-  TerminalSize result;
+  ScreenSize result;
   if (ioctl(fd, TIOCGWINSZ, &size) == 0) {
     if (size.ws_row > 0) result.rows = size.ws_row;
     if (size.ws_col > 0) result.columns = size.ws_col;
@@ -87,7 +87,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Asks where the cursor is and waits a little for the answer. The terminal
 // must be in a mode that passes the answer on at once and does not echo it.
-std::optional<TerminalPosition> AskCursorPosition(int fd) {
+std::optional<ScreenPoint> AskCursorPosition(int fd) {
   if (!WriteAll(fd, kCursorPositionQuery)) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + kQueryTimeout;
   std::string answer;
@@ -114,7 +114,7 @@ class PosixTerminal final : public HostTerminal {
   PosixTerminal()
       : tty_(OpenTerminalOfStandardOutput()), output_(MakeDescriptorSink(STDOUT_FILENO)) {
     size_ = SizeOf(tty_.valid() ? tty_.get() : STDOUT_FILENO);
-    cursor_ = TerminalPosition{size_.rows - 1, 0};
+    cursor_ = ScreenPoint{size_.rows - 1, 0};
     utf8_ = LocaleIsUtf8();
     // A program in the background may neither change the terminal's mode
     // nor read from it; it keeps to the defaults.
@@ -133,8 +133,8 @@ class PosixTerminal final : public HostTerminal {
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-  TerminalSize size() const override { return size_; }
-  TerminalPosition cursor() const override { return cursor_; }
+  ScreenSize size() const override { return size_; }
+  ScreenPoint cursor() const override { return cursor_; }
   bool utf8() const override { return utf8_; }
   ConsoleSink& output() override { return *output_; }
 
@@ -154,7 +154,7 @@ class PosixTerminal final : public HostTerminal {
     if (tcsetattr(tty_.get(), TCSANOW, &query) == 0) {
       if (auto position = AskCursorPosition(tty_.get())) {
         answered_ = true;
-        cursor_ = TerminalPosition{std::min(position->row, size_.rows - 1),
+        cursor_ = ScreenPoint{std::min(position->row, size_.rows - 1),
                                    std::min(position->column, size_.columns - 1)};
       }
     }
@@ -163,8 +163,8 @@ class PosixTerminal final : public HostTerminal {
 
   UniqueFd tty_;
   std::unique_ptr<ConsoleSink> output_;
-  TerminalSize size_;
-  TerminalPosition cursor_;
+  ScreenSize size_;
+  ScreenPoint cursor_;
   bool utf8_ = false;
   termios found_{};
   bool mode_changed_ = false;

@@ -45,8 +45,8 @@ class ConsoleTerminal final : public HostTerminal {
   ConsoleTerminal(const ConsoleTerminal&) = delete;
   ConsoleTerminal& operator=(const ConsoleTerminal&) = delete;
 
-  TerminalSize size() const override { return size_; }
-  TerminalPosition cursor() const override { return cursor_; }
+  ScreenSize size() const override { return size_; }
+  ScreenPoint cursor() const override { return cursor_; }
   bool utf8() const override { return true; }
   ConsoleSink& output() override { return *output_; }
 
@@ -54,8 +54,8 @@ class ConsoleTerminal final : public HostTerminal {
   HANDLE console_;
   DWORD found_mode_;
   WORD found_attributes_;
-  TerminalSize size_;
-  TerminalPosition cursor_;
+  ScreenSize size_;
+  ScreenPoint cursor_;
   std::unique_ptr<ConsoleSink> output_;
 };
 
@@ -88,15 +88,15 @@ bool SameCells(const ProbeCells& a, const ProbeCells& b, int count) {
 
 }  // namespace
 
-TerminalSize WindowSize(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+ScreenSize WindowSize(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   const SMALL_RECT& window = info.srWindow;
-  return TerminalSize{std::max(window.Bottom - window.Top + 1, 1),
+  return ScreenSize{std::max(window.Bottom - window.Top + 1, 1),
                       std::max(window.Right - window.Left + 1, 1)};
 }
 
-TerminalPosition CursorInWindow(const CONSOLE_SCREEN_BUFFER_INFO& info) {
-  const TerminalSize size = WindowSize(info);
-  return TerminalPosition{
+ScreenPoint CursorInWindow(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  const ScreenSize size = WindowSize(info);
+  return ScreenPoint{
       std::clamp(info.dwCursorPosition.Y - info.srWindow.Top, 0, size.rows - 1),
       std::clamp(info.dwCursorPosition.X - info.srWindow.Left, 0, size.columns - 1)};
 }

@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "host/host_terminal.h"
-#include "terminal/terminal_geometry.h"
+#include "pc/screen_geometry.h"
 
 namespace corvenda {
 
 // The console's window, the part of its buffer that shows, and the cursor
 // in the window's coordinates, kept inside it.
-TerminalSize WindowSize(const CONSOLE_SCREEN_BUFFER_INFO& info);
-TerminalPosition CursorInWindow(const CONSOLE_SCREEN_BUFFER_INFO& info);
+ScreenSize WindowSize(const CONSOLE_SCREEN_BUFFER_INFO& info);
+ScreenPoint CursorInWindow(const CONSOLE_SCREEN_BUFFER_INFO& info);
 
 // The console with virtual-terminal processing switched on for as long as
 // the terminal lives, and its mode and colours put back as they were found;

@@ -84,12 +84,12 @@ TEST(ConsoleTerminalTest, TakesTheWindowNotTheBuffer) {
   info.dwSize = COORD{200, 9001};
   info.srWindow = SMALL_RECT{10, 100, 129, 129};
   info.dwCursorPosition = COORD{15, 110};
-  EXPECT_EQ(WindowSize(info), (TerminalSize{30, 120}));
-  EXPECT_EQ(CursorInWindow(info), (TerminalPosition{10, 5}));
+  EXPECT_EQ(WindowSize(info), (ScreenSize{30, 120}));
+  EXPECT_EQ(CursorInWindow(info), (ScreenPoint{10, 5}));
   info.dwCursorPosition = COORD{150, 140};
-  EXPECT_EQ(CursorInWindow(info), (TerminalPosition{29, 119}));
+  EXPECT_EQ(CursorInWindow(info), (ScreenPoint{29, 119}));
   info.dwCursorPosition = COORD{0, 3};
-  EXPECT_EQ(CursorInWindow(info), (TerminalPosition{0, 0}));
+  EXPECT_EQ(CursorInWindow(info), (ScreenPoint{0, 0}));
 }
 
 // Standard input and output are the console for as long as this lives.

@@ -10,34 +10,41 @@ void AnsiInterpreter::Put(std::string_view bytes) {
 }
 
 void AnsiInterpreter::Show(std::uint8_t byte) {
-  if (byte == '\n') {
-    WritePending();
-    LineFeed();
-    return;
+  switch (byte) {
+    case '\r': {
+      WritePending();
+      const ScreenPoint cursor = screen_.Cursor();
+      screen_.SetCursor(ScreenPoint{cursor.row, 0});
+      return;
+    }
+    case '\n':
+      WritePending();
+      screen_.LineFeed();
+      return;
+    case '\b': {
+      WritePending();
+      const ScreenPoint cursor = screen_.Cursor();
+      if (cursor.column > 0) screen_.SetCursor(ScreenPoint{cursor.row, cursor.column - 1});
+      return;
+    }
+    case '\a':
+      return;
+    default:
+      pending_ += static_cast<char>(byte);
   }
-  pending_ += static_cast<char>(byte);
 }
 
 void AnsiInterpreter::WritePending() {
   if (pending_.empty()) return;
-  console_.Write(pending_);
+  screen_.Write(pending_);
   pending_.clear();
-}
-
-// A line feed of the console also returns the cursor to the first column,
-// where the DOS console keeps the column.
-void AnsiInterpreter::LineFeed() {
-  const int column = console_.Cursor().column;
-  console_.Write("\n");
-  const ConsolePoint cursor = console_.Cursor();
-  console_.SetCursor(ConsolePoint{cursor.row, column});
 }
 
 void AnsiInterpreter::Execute(const AnsiSequence& sequence) {
   WritePending();
+  // The private sequences set display modes, which this driver does not have.
   if (sequence.private_sequence) return;
-  const ConsolePoint cursor = console_.Cursor();
-  const ConsolePoint size = console_.WindowSize();
+  const ScreenPoint cursor = screen_.Cursor();
   switch (sequence.final_byte) {
     case 'A':
       MoveCursor(cursor.row - sequence.Parameter(0, 1), cursor.column);
@@ -63,16 +70,16 @@ void AnsiInterpreter::Execute(const AnsiSequence& sequence) {
       return;
     case 'J':
       if (sequence.Parameter(0, 0) == 2) {
-        console_.Blank(ConsolePoint{}, size.row * size.column, rendition_.attribute());
-        console_.SetCursor(ConsolePoint{});
+        screen_.ClearScreen();
+        screen_.SetCursor(ScreenPoint{});
       }
       return;
     case 'K':
-      console_.Blank(cursor, size.column - cursor.column, rendition_.attribute());
+      screen_.ClearToEndOfLine();
       return;
     case 'm':
       rendition_.Select(sequence);
-      console_.SetAttribute(rendition_.attribute());
+      screen_.SetAttribute(rendition_.attribute());
       return;
     default:
       return;
@@ -80,9 +87,9 @@ void AnsiInterpreter::Execute(const AnsiSequence& sequence) {
 }
 
 void AnsiInterpreter::MoveCursor(int row, int column) {
-  const ConsolePoint size = console_.WindowSize();
-  console_.SetCursor(ConsolePoint{std::clamp(row, 0, std::max(size.row - 1, 0)),
-                                  std::clamp(column, 0, std::max(size.column - 1, 0))});
+  const ScreenSize size = screen_.Size();
+  screen_.SetCursor(ScreenPoint{std::clamp(row, 0, std::max(size.rows - 1, 0)),
+                                std::clamp(column, 0, std::max(size.columns - 1, 0))});
 }
 
 }  // namespace corvenda

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "pc/ansi_driver.h"
 #include "pc/break_control.h"
 #include "pc/console_sink.h"
+#include "pc/page_driver.h"
 #include "pc/pc_services.h"
 #include "pc/video_page.h"
 
@@ -45,7 +45,7 @@ class PcScreen : public PcServices {
   ConsoleSink& sink_;
   BreakControl& breaks_;
   VideoPage page_;
-  AnsiDriver driver_{page_};
+  PageDriver driver_{page_};
 };
 
 }  // namespace corvenda

@@ -28,19 +28,19 @@ bool Expect(std::string_view input, std::size_t& at, char wanted) {
 }
 
 // The answer that starts at `start`, if one does.
-std::optional<TerminalPosition> ReportAt(std::string_view input, std::size_t start) {
+std::optional<ScreenPoint> ReportAt(std::string_view input, std::size_t start) {
   std::size_t at = start;
   if (!Expect(input, at, '\x1b') || !Expect(input, at, '[')) return std::nullopt;
   const std::optional<int> row = ReadNumber(input, at);
   if (!row || !Expect(input, at, ';')) return std::nullopt;
   const std::optional<int> column = ReadNumber(input, at);
   if (!column || !Expect(input, at, 'R')) return std::nullopt;
-  return TerminalPosition{std::max(*row, 1) - 1, std::max(*column, 1) - 1};
+  return ScreenPoint{std::max(*row, 1) - 1, std::max(*column, 1) - 1};
 }
 
 }  // namespace
 
-std::optional<TerminalPosition> FindCursorReport(std::string_view input) {
+std::optional<ScreenPoint> FindCursorReport(std::string_view input) {
   for (std::size_t start = input.find('\x1b'); start != std::string_view::npos;
        start = input.find('\x1b', start + 1)) {
     if (auto report = ReportAt(input, start)) return report;

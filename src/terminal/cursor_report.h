@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/terminal_geometry.h"
+#include "pc/screen_geometry.h"
 
 namespace corvenda {
 
@@ -13,6 +13,6 @@ inline constexpr std::string_view kCursorPositionQuery = "\x1b[6n";
 
 // The first complete answer in what the terminal sent, 0-based. Keys typed
 // before the answer arrived may surround it and are passed over.
-std::optional<TerminalPosition> FindCursorReport(std::string_view input);
+std::optional<ScreenPoint> FindCursorReport(std::string_view input);
 
 }  // namespace corvenda

@@ -4,7 +4,7 @@
 
 namespace corvenda {
 
-void PrintTo(const TerminalPosition& position, std::ostream* out) {
+void PrintTo(const ScreenPoint& position, std::ostream* out) {
   *out << "row " << position.row << " column " << position.column;
 }
 
@@ -13,15 +13,15 @@ namespace {
 TEST(CursorReportTest, FindsTheAnswerAmongOtherInput) {
   struct Case {
     std::string_view input;
-    std::optional<TerminalPosition> found;
+    std::optional<ScreenPoint> found;
   };
   const Case cases[] = {
-      {"\x1b[25;1R", TerminalPosition{24, 0}},
-      {"\x1b[1;80R", TerminalPosition{0, 79}},
-      {"ls\r\x1b[12;40R", TerminalPosition{11, 39}},  // keys typed ahead
-      {"\x1b[A\x1b[3;4Rx", TerminalPosition{2, 3}},   // an arrow key first
-      {"\x1b\x1b[3;4R", TerminalPosition{2, 3}},
-      {"\x1b[0;0R", TerminalPosition{0, 0}},
+      {"\x1b[25;1R", ScreenPoint{24, 0}},
+      {"\x1b[1;80R", ScreenPoint{0, 79}},
+      {"ls\r\x1b[12;40R", ScreenPoint{11, 39}},  // keys typed ahead
+      {"\x1b[A\x1b[3;4Rx", ScreenPoint{2, 3}},   // an arrow key first
+      {"\x1b\x1b[3;4R", ScreenPoint{2, 3}},
+      {"\x1b[0;0R", ScreenPoint{0, 0}},
       {"", std::nullopt},
       {"\x1b[12;40", std::nullopt},  // not complete yet
       {"\x1b[12R", std::nullopt},

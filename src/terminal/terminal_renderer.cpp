@@ -14,10 +14,10 @@ std::uint8_t Low8(int value) {
 
 }  // namespace
 
-TerminalRenderer::TerminalRenderer(ConsoleSink& out, TerminalSize terminal, TerminalPosition cursor,
+TerminalRenderer::TerminalRenderer(ConsoleSink& out, ScreenSize terminal, ScreenPoint cursor,
                                    bool utf8)
-    : writer_(out, TerminalSize{std::max(terminal.rows, 1), std::max(terminal.columns, 1)}, utf8) {
-  const TerminalSize& size = writer_.size();
+    : writer_(out, ScreenSize{std::max(terminal.rows, 1), std::max(terminal.columns, 1)}, utf8) {
+  const ScreenSize& size = writer_.size();
   const int rows = std::min(size.rows, kMaxRows);
   const int columns = std::min(size.columns, kMaxColumns);
   screen_ = VideoState{kStandardTextMode.mode, Low8(columns), Low8(rows)};

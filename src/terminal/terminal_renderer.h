@@ -19,9 +19,9 @@
 
 #include "pc/console_sink.h"
 #include "pc/pc_services.h"
+#include "pc/screen_geometry.h"
 #include "pc/screen_observer.h"
 #include "pc/video_page.h"
-#include "terminal/terminal_geometry.h"
 #include "terminal/terminal_writer.h"
 
 namespace corvenda {
@@ -32,7 +32,7 @@ namespace corvenda {
 class TerminalRenderer final : public ConsoleSink, public ScreenObserver {
  public:
   // `cursor` is where the terminal's cursor is now.
-  TerminalRenderer(ConsoleSink& out, TerminalSize terminal, TerminalPosition cursor, bool utf8);
+  TerminalRenderer(ConsoleSink& out, ScreenSize terminal, ScreenPoint cursor, bool utf8);
   // Gives the terminal back its own colours and cursor.
   ~TerminalRenderer() override;
   TerminalRenderer(const TerminalRenderer&) = delete;
@@ -54,7 +54,7 @@ class TerminalRenderer final : public ConsoleSink, public ScreenObserver {
   void Scrolled(ScreenRect rect, int rows, std::uint8_t fill) override;
 
  private:
-  TerminalPosition OnTerminal(int row, int column) const { return {top_ + row, column}; }
+  ScreenPoint OnTerminal(int row, int column) const { return {top_ + row, column}; }
   void ScrollWholeScreen(int rows, std::uint8_t fill);
   void Draw(ScreenRect rect);
 

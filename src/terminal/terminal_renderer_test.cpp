@@ -15,7 +15,7 @@ namespace {
 // A PC screen drawn on a terminal whose bytes are kept.
 class Rendered {
  public:
-  explicit Rendered(bool utf8, TerminalSize size = {25, 80}, TerminalPosition cursor = {})
+  explicit Rendered(bool utf8, ScreenSize size = {25, 80}, ScreenPoint cursor = {})
       : renderer_(std::in_place, out_, size, cursor, utf8),
         screen_(*renderer_, breaks_, renderer_->screen()) {
     screen_.SetCursorPosition(renderer_->start_cursor());
@@ -101,8 +101,8 @@ TEST(TerminalRendererOutputTest, SentOncePerFlushAndGivenBackAtTheEnd) {
 
 TEST(TerminalRendererGeometryTest, TheScreenIsAViewportOverTheCursor) {
   struct Case {
-    TerminalSize terminal;
-    TerminalPosition cursor;
+    ScreenSize terminal;
+    ScreenPoint cursor;
     VideoState screen;
     CursorPosition start;
   };

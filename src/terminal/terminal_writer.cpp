@@ -19,10 +19,10 @@ std::string_view ShapeSequence(CursorShape shape) {
 
 }  // namespace
 
-TerminalWriter::TerminalWriter(ConsoleSink& out, TerminalSize size, bool utf8)
+TerminalWriter::TerminalWriter(ConsoleSink& out, ScreenSize size, bool utf8)
     : out_(out), size_(size), utf8_(utf8) {}
 
-void TerminalWriter::MoveTo(TerminalPosition position) {
+void TerminalWriter::MoveTo(ScreenPoint position) {
   if (cursor_ == position) return;
   Send(CursorTo(position.row, position.column));
   cursor_ = position;
@@ -48,7 +48,7 @@ void TerminalWriter::Put(Cell cell) {
 void TerminalWriter::ScrollUp(int top, int bottom, int rows, std::uint8_t fill) {
   SetAttribute(fill);
   if (top == 0 && bottom == size_.rows - 1) {
-    MoveTo(TerminalPosition{bottom, 0});
+    MoveTo(ScreenPoint{bottom, 0});
     LineFeeds(rows);
     return;
   }
@@ -84,7 +84,7 @@ void TerminalWriter::ShowCursor(CursorShape shape) {
 
 void TerminalWriter::Restore() {
   // Resetting the scroll region homes the cursor; it goes back after.
-  const std::optional<TerminalPosition> cursor = cursor_;
+  const std::optional<ScreenPoint> cursor = cursor_;
   Send("\x1b[0m\x1b[r\x1b[0 q\x1b[?25h");
   attribute_.reset();
   shape_.reset();

@@ -11,17 +11,17 @@
 
 #include "pc/console_sink.h"
 #include "pc/pc_services.h"
-#include "terminal/terminal_geometry.h"
+#include "pc/screen_geometry.h"
 
 namespace corvenda {
 
 class TerminalWriter {
  public:
-  TerminalWriter(ConsoleSink& out, TerminalSize size, bool utf8);
+  TerminalWriter(ConsoleSink& out, ScreenSize size, bool utf8);
 
-  const TerminalSize& size() const { return size_; }
+  const ScreenSize& size() const { return size_; }
 
-  void MoveTo(TerminalPosition position);
+  void MoveTo(ScreenPoint position);
   // Shows the cell at the cursor; the cursor moves on by one.
   void Put(Cell cell);
   // Moves the terminal's rows `top` to `bottom` up by `rows`. Over the whole
@@ -41,13 +41,13 @@ class TerminalWriter {
   void LineFeeds(int count);
 
   ConsoleSink& out_;
-  TerminalSize size_;
+  ScreenSize size_;
   bool utf8_;
   std::string glyph_;
   // Unknown until the writer sets them; after a character in the last
   // column the cursor is unknown too, since terminals differ in where they
   // keep it then.
-  std::optional<TerminalPosition> cursor_;
+  std::optional<ScreenPoint> cursor_;
   std::optional<std::uint8_t> attribute_;
   std::optional<CursorShape> shape_;
 };
