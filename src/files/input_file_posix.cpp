@@ -7,7 +7,7 @@
 #include "files/file_status_posix.h"
 #include "files/host_files_posix.h"
 #include "host/host_error.h"
-#include "host/unique_fd_posix.h"
+#include "host/unique_handle_posix.h"
 
 namespace corvenda {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "host/console_sink_posix.h"
 #include "host/host_terminal.h"
-#include "host/unique_fd_posix.h"
+#include "host/unique_handle_posix.h"
 #include "terminal/cursor_report.h"
 
 namespace corvenda {
