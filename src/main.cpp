@@ -5,6 +5,7 @@
 #include "host/host_pc_services.h"
 #include "host/host_process.h"
 #include "host/keyboard.h"
+#include "host/report_output.h"
 #include "host/stop_request.h"
 #include "run/program.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   auto pc = corvenda::MakeHostPcServices();
   auto keyboard = corvenda::MakeHostKeyboard();
   auto stop = corvenda::MakeHostStopRequest();
-  corvenda::Host host{*files, *pc, *keyboard, *stop};
+  auto report = corvenda::MakeHostReportOutput();
+  corvenda::Host host{*files, *pc, *keyboard, *stop, *report};
   return corvenda::RunProgram(tail, host);
 }

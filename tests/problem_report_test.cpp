@@ -77,6 +77,8 @@ TEST(ProblemReportTest, NumbersThatDoNotFitFailBeforeTheRun) {
   }
 }
 
+// "?" shows the usage screen alone; --help and its short forms add the
+// options after it.
 TEST(ProblemReportTest, UsageScreenOnRequest) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"?"}, {" ? "}, {"  ?"}, {"--help"}, {"-h"}, {"/?"}}) {
@@ -85,7 +87,14 @@ TEST(ProblemReportTest, UsageScreenOnRequest) {
     board.Write("A/FILES.BBS", kLong);
     RunResult run = board.Run(args);
     EXPECT_EQ(run.status, 0) << args[0];
-    EXPECT_EQ(run.out, UsageScreen()) << args[0];
+    if (args[0].find('?') != std::string::npos && args[0] != "/?") {
+      EXPECT_EQ(run.out, UsageScreen()) << args[0];
+    } else {
+      EXPECT_EQ(run.out.substr(0, UsageScreen().size()), UsageScreen()) << args[0];
+      EXPECT_NE(run.out.find("\r\nOptions, before or after the number:\r\n", UsageScreen().size()),
+                std::string::npos)
+          << args[0];
+    }
     EXPECT_EQ(board.Read("A/FILES.BBS"), kLong) << args[0];
   }
 }

@@ -25,7 +25,8 @@ MAY_INCLUDE = {
 # Single headers a folder may include from a folder it may not include
 # otherwise: the narrow seams that the driver works through.
 MAY_INCLUDE_HEADERS = {
-    "run": {"files/files.h", "host/keyboard.h", "host/stop_request.h"},
+    "run": {"files/files.h", "host/keyboard.h", "host/report_output.h",
+            "host/stop_request.h"},
 }
 # Tests and their helpers build the real parts they test against: a test of
 # the window writer or of a run works on the PC's screen in memory.

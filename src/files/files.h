@@ -46,6 +46,9 @@ class FileSystem {
   // replaced or removed by another program) is refused too, at this opening
   // or at Commit, and keeps what the other program made of it.
   virtual std::unique_ptr<StoredFile> OpenForStoring(const Text& name) = 0;
+  // Refuses what OpenForStoring would refuse before writing anything, but
+  // creates, writes and changes nothing: for a file whose content stays.
+  virtual void CheckStorable(const Text& name) = 0;
 };
 
 // The host's own file system.

@@ -19,12 +19,18 @@ class HostFileSystem final : public FileSystem {
     return file;
   }
   std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
-    std::optional<FileStamp> loaded;
-    if (last_read_ && last_read_->name == name) loaded = last_read_->stamp;
-    return OpenHostStore(FindHostPath(name), loaded);
+    return OpenHostStore(FindHostPath(name), LoadedStamp(name));
+  }
+  void CheckStorable(const Text& name) override {
+    CheckHostStore(FindHostPath(name), LoadedStamp(name));
   }
 
  private:
+  std::optional<FileStamp> LoadedStamp(const Text& name) const {
+    if (last_read_ && last_read_->name == name) return last_read_->stamp;
+    return std::nullopt;
+  }
+
   // The file last opened for reading, under the name it was opened by.
   struct LastRead {
     Text name;

@@ -14,6 +14,7 @@ class HostFileSystem final : public FileSystem {
   std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
     return OpenHostStore(HostPathOf(name));
   }
+  void CheckStorable(const Text& name) override { CheckHostStore(HostPathOf(name)); }
 };
 
 }  // namespace

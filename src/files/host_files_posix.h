@@ -42,4 +42,8 @@ std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* load
 std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
                                           const std::optional<FileStamp>& loaded);
 
+// What OpenHostStore refuses before it writes, checked without writing: the
+// directory is asked whether it would take a new file.
+void CheckHostStore(const HostPath& target, const std::optional<FileStamp>& loaded);
+
 }  // namespace corvenda

@@ -42,4 +42,7 @@ std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path);
 // file, which then goes.
 std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path);
 
+// What OpenHostStore refuses before it writes, checked without writing.
+void CheckHostStore(const std::wstring& path);
+
 }  // namespace corvenda

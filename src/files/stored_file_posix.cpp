@@ -167,7 +167,42 @@ std::string ResolveLinks(const std::string& path) {
   return resolved.get();
 }
 
+// An existing listing as storing finds it, once it is known that it may be
+// replaced.
+struct ExistingListing {
+  std::string path;  // links resolved
+  struct stat status;
+};
+
+ExistingListing CheckExisting(const HostPath& target, const std::optional<FileStamp>& loaded) {
+  ExistingListing listing{ResolveLinks(target.path), {}};
+  listing.status = RegularFileStatus(listing.path);
+  if (loaded && StampOf(listing.status) != *loaded) Fail(FailureKind::kPermissionDenied);
+  if ((listing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    Fail(FailureKind::kPathFileAccessError);
+  }
+  if (faccessat(AT_FDCWD, listing.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    FailWithHostError(errno);
+  }
+  return listing;
+}
+
 }  // namespace
+
+void CheckHostStore(const HostPath& target, const std::optional<FileStamp>& loaded) {
+  if (!target.exists) {
+    if (loaded) Fail(FailureKind::kPermissionDenied);
+    return;
+  }
+  const ExistingListing listing = CheckExisting(target, loaded);
+  // Storing creates its new file beside the listing: a directory that would
+  // refuse it refuses the listing.
+  const std::string directory = Split(listing.path).directory;
+  if (faccessat(AT_FDCWD, directory.empty() ? "." : directory.c_str(), W_OK | X_OK,
+                AT_EACCESS) != 0) {
+    FailWithHostError(errno);
+  }
+}
 
 std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
                                           const std::optional<FileStamp>& loaded) {
@@ -175,13 +210,9 @@ std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
     if (loaded) Fail(FailureKind::kPermissionDenied);  // removed since it was loaded
     return StoreNewFile(target.path);
   }
-  const std::string listing = ResolveLinks(target.path);
-  const struct stat status = RegularFileStatus(listing);
-  if (loaded && StampOf(status) != *loaded) Fail(FailureKind::kPermissionDenied);
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    Fail(FailureKind::kPathFileAccessError);
-  }
-  if (faccessat(AT_FDCWD, listing.c_str(), W_OK, AT_EACCESS) != 0) FailWithHostError(errno);
+  const ExistingListing existing = CheckExisting(target, loaded);
+  const std::string& listing = existing.path;
+  const struct stat& status = existing.status;
   TempFile temp = CreateTemp(listing);
   if (!temp.fd.valid()) FailWithHostError(temp.error);
   auto store = std::make_unique<ReplacingStore>(listing, StampOf(status), std::move(temp.name),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -266,27 +267,52 @@ DWORD AttributesOf(const std::wstring& path) {
 
 }  // namespace
 
-std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path) {
-  std::wstring listing = path;
-  DWORD attributes = AttributesOf(listing);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
+namespace {
+
+// An existing listing as storing finds it, once it is known that it may be
+// written.
+struct ExistingListing {
+  std::wstring path;  // links resolved
+  DWORD attributes = 0;
+  UniqueHandle file;  // open for writing
+  BY_HANDLE_FILE_INFORMATION information{};
+};
+
+// Nothing for a listing that does not exist.
+std::optional<ExistingListing> CheckExisting(const std::wstring& path) {
+  ExistingListing listing{path, AttributesOf(path), {}, {}};
+  if (listing.attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return StoreNewFile(listing);
+    if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
     FailWithHostError(static_cast<int>(error));
   }
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    listing = FinalPath(listing);
-    attributes = AttributesOf(listing);
-    if (attributes == INVALID_FILE_ATTRIBUTES) FailWithLastError();
+  if (listing.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    listing.path = FinalPath(listing.path);
+    listing.attributes = AttributesOf(listing.path);
+    if (listing.attributes == INVALID_FILE_ATTRIBUTES) FailWithLastError();
   }
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+  if (listing.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
     Fail(FailureKind::kPathFileAccessError);
   }
+  listing.file = OpenExisting(listing.path, GENERIC_WRITE);
+  listing.information = RegularFileInformation(listing.file.get());
+  return listing;
+}
+
+}  // namespace
+
+void CheckHostStore(const std::wstring& path) { CheckExisting(path); }
+
+std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path) {
+  std::optional<ExistingListing> existing = CheckExisting(path);
+  if (!existing) return StoreNewFile(path);
+  const std::wstring& listing = existing->path;
+  const DWORD attributes = existing->attributes;
   // Only to see that the listing may be written, and what it is: another
   // program that opens it meanwhile may need it to be shared for deletion,
   // which a handle of this program's would not grant.
-  UniqueHandle file = OpenExisting(listing, GENERIC_WRITE);
-  const BY_HANDLE_FILE_INFORMATION information = RegularFileInformation(file.get());
+  UniqueHandle file = std::move(existing->file);
+  const BY_HANDLE_FILE_INFORMATION& information = existing->information;
   // Replacing would leave the other names with the old listing.
   if (information.nNumberOfLinks > 1) return std::make_unique<InPlaceStore>(std::move(file));
   file.Close();

@@ -26,9 +26,13 @@ Text CodePositionText(std::uint32_t position) {
 
 }  // namespace
 
+int Run::ProblemStatus() const { return options_.stores() ? kExitFailure : kExitTrouble; }
+
 int Run::ReportProblem() {
   reporting_ = true;
   try {
+    // The findings so far come before the report, whatever output they share.
+    if (findings_) findings_->Flush();
     ShowReportLines();
     ShowUsage();
     Finish();
@@ -37,7 +41,7 @@ int Run::ReportProblem() {
   } catch (const std::bad_alloc&) {
     FatalNotice(Failure(FailureKind::kOutOfStringSpace, 0));
   }
-  return kExitFailure;
+  return ProblemStatus();
 }
 
 void Run::ShowReportLines() {

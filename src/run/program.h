@@ -9,6 +9,7 @@ namespace corvenda {
 class FileSystem;
 class Keyboard;
 class PcServices;
+class ReportOutput;
 class StopRequest;
 
 // The host services a run works through.
@@ -18,12 +19,19 @@ struct Host {
   Keyboard& keyboard;
   // Looked at between areas: once set, the run ends before the next area.
   StopRequest& stop;
+  // Where the reports of --check and --diff go.
+  ReportOutput& report;
 };
 
 // Exit status of a run that completed or showed the usage screen on request.
 inline constexpr int kExitSuccess = 0;
 // Exit status after a problem report or a fatal notice.
 inline constexpr int kExitFailure = 1;
+// --check and --diff: some listing would change.
+inline constexpr int kExitWouldChange = 1;
+// --check and --diff after a problem report or a fatal notice, and every
+// run given an option it does not know.
+inline constexpr int kExitTrouble = 2;
 // A run that a stop request ended early exits with this plus the signal
 // number, as a shell reports a program that a signal ended.
 inline constexpr int kExitStoppedBase = 128;

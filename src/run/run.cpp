@@ -1,6 +1,7 @@
 #include "run/run.h"
 
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "host/stop_request.h"
 #include "rewrap/rewrap.h"
 #include "run/command_tail.h"
+#include "run/listing_diff.h"
 
 namespace corvenda {
 namespace {
@@ -19,6 +21,7 @@ Text Banner() {
   return texts::kEsc + Text("[32mCorVenda v1.00\xE1 by the CorVenda developers") + texts::kCrLf;
 }
 Text Heading() { return texts::kEsc + Text("Trimming files listings "); }
+Text CheckingHeading() { return Text("Checking files listings") + texts::kCrLf; }
 Text CursorBackOverDots(long long count) {
   std::string sequence = "[";
   sequence += std::to_string(count);
@@ -29,11 +32,7 @@ Text AreaMarker() { return texts::kEsc + Text("[34mo"); }
 Text Done() { return texts::kEsc + Text("[31m Done") + texts::kEsc + Text("[0m") + texts::kCrLf; }
 Text StopLine() { return texts::kEsc + Text("[0m") + texts::kCrLf; }
 
-bool AsksForUsage(const Text& tail) {
-  Text stripped = tail.StripLeading().StripTrailing();
-  return stripped == Text("?") || stripped == Text("/?") || stripped == Text("-H") ||
-         stripped == Text("--HELP");
-}
+bool AsksForUsage(const Text& tail) { return tail.StripLeading().StripTrailing() == Text("?"); }
 
 }  // namespace
 
@@ -47,12 +46,22 @@ int Run::Main(std::string_view command_tail) {
   try {
     switch (StartUp(command_tail)) {
       case Request::kUsage: ShowUsage(); break;
+      case Request::kHelp:
+        ShowUsage();
+        ShowOptions();
+        break;
       case Request::kVersion: ShowVersion(); break;
+      case Request::kUnknownOption:
+        RefuseOption();
+        ShowUsage();
+        Finish();
+        return kExitTrouble;
       case Request::kTrimmingRun:
         if (!TrimmingRun()) return Stopped();
         break;
     }
     Finish();
+    if (findings_ && findings_->listings_changed() > 0) return kExitWouldChange;
     return kExitSuccess;
   } catch (const Failure&) {
     return ReportProblem();
@@ -63,35 +72,53 @@ int Run::Main(std::string_view command_tail) {
 
 Run::Request Run::StartUp(std::string_view command_tail) {
   run_stage_ = 0;
-  Text tail = NormalizeCommandTail(command_tail);
-  second_line_indent_ = ReadSecondLineIndent(tail);
+  options_ = ReadOptions(command_tail);
+  // An option the program does not know is refused before the number is
+  // read and before any file is opened.
+  std::optional<Text> tail;
+  if (options_.unknown.empty()) {
+    tail = NormalizeCommandTail(options_.rest);
+    second_line_indent_ = ReadSecondLineIndent(*tail);
+  }
   const std::int16_t left = 1, top = 1, right = 80, bottom = 25;
   console_.SetWindow(left, top, right, bottom);
   console_.PlaceCursor(std::nullopt, std::nullopt, 1, 0, 7);
-  if (AsksForUsage(tail)) return Request::kUsage;
-  if (tail.StripTrailing() == Text("--VERSION")) return Request::kVersion;
+  if (!tail) return Request::kUnknownOption;
+  if (options_.help) return Request::kHelp;
+  if (AsksForUsage(*tail)) return Request::kUsage;
+  if (options_.version) return Request::kVersion;
   return Request::kTrimmingRun;
 }
 
 bool Run::TrimmingRun() {
-  console_.ShowText(texts::kCrLf);
-  console_.ShowText(Banner());
-  console_.ShowText(Heading());
+  if (!options_.stores()) findings_.emplace(console_, host_.report, options_.check, options_.diff);
+  // A report on a file or a pipe is all that goes there.
+  if (!findings_ || findings_->on_screen()) {
+    console_.ShowText(texts::kCrLf);
+    console_.ShowText(Banner());
+    console_.ShowText(findings_ ? CheckingHeading() : Heading());
+  }
   run_stage_ = 1;
   CountControlLines();
-  ShowProgressDots();
+  if (!findings_) ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   do {
     if (host_.stop.Signal() != 0) return false;
     ProcessArea(control_file);
   } while (!control_file.AtEnd());
-  console_.ShowText(Done());
+  if (findings_) {
+    findings_->Summary();
+    findings_->Flush();
+  } else {
+    console_.ShowText(Done());
+  }
   return true;
 }
 
 // The areas done so far stay done, the rest are not begun; the colours go
 // back to normal on a line of their own.
 int Run::Stopped() {
+  if (findings_) findings_->Flush();
   console_.ShowText(StopLine());
   Finish();
   return kExitStoppedBase + host_.stop.Signal();
@@ -121,9 +148,17 @@ void Run::ProcessArea(TextFileReader& control_file) {
     run_stage_ = 3;
     RewrapListing();
     run_stage_ = 4;
-    StoreListing();
+    if (findings_) {
+      CheckListing();
+    } else if (changed_entries_ == 0) {
+      // Nothing to write, but a listing that could not be stored is still
+      // reported as one.
+      host_.files.CheckStorable(ListingName());
+    } else {
+      StoreListing();
+    }
   }
-  console_.ShowText(AreaMarker());
+  if (!findings_) console_.ShowText(AreaMarker());
 }
 
 // The area's directory is everything before the first space; a line without
@@ -140,22 +175,40 @@ Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
 void Run::LoadListing() {
   TextFileReader listing(host_.files.OpenForReading(ListingName()));
+  const bool keep_bytes = findings_ && findings_->wants_diff();
+  listing_bytes_.clear();
+  if (keep_bytes) listing.KeepRawBytes(&listing_bytes_);
   int count = 0;
   do {
     if (count == kListingCapacity) {
       run_stage_ = 3;
       Fail(FailureKind::kSubscriptOutOfRange);
     }
-    listing_table_[static_cast<std::size_t>(count)] = listing.ReadLine();
+    const auto k = static_cast<std::size_t>(count);
+    listing_table_[k] = listing.ReadLine();
+    entry_exact_[k] = listing.LastLineExact();
+    entry_end_[k] = listing.line_end();
     ++count;
   } while (!listing.AtEnd());
   entry_count_ = count;
+  // What follows the last line is not written back: that line changes.
+  if (!listing.NothingAfterLastLine()) entry_exact_[static_cast<std::size_t>(count - 1)] = false;
+  if (keep_bytes) listing.ReadRest();
 }
 
 void Run::RewrapListing() {
+  changed_entries_ = 0;
   for (int k = 0; k < entry_count_; ++k) {
     Text& entry = listing_table_[static_cast<std::size_t>(k)];
-    entry = RewrapEntry(std::move(entry), second_line_indent_);
+    // Only a longer line can change, and it is kept until that is known.
+    if (entry.Length() > kWrapColumn) {
+      Text rewrapped = RewrapEntry(Text(entry), second_line_indent_);
+      if (rewrapped != entry) {
+        entry = std::move(rewrapped);
+        entry_exact_[static_cast<std::size_t>(k)] = false;
+      }
+    }
+    if (!entry_exact_[static_cast<std::size_t>(k)]) ++changed_entries_;
   }
 }
 
@@ -163,6 +216,18 @@ void Run::StoreListing() {
   TextFileWriter listing(host_.files.OpenForStoring(ListingName()));
   for (int k = 0; k < entry_count_; ++k) listing.WriteLine(listing_table_[static_cast<std::size_t>(k)]);
   listing.Close();
+}
+
+void Run::CheckListing() {
+  host_.files.CheckStorable(ListingName());
+  DiffLines diff;
+  if (changed_entries_ > 0 && findings_->wants_diff()) {
+    const auto count = static_cast<std::size_t>(entry_count_);
+    diff = ListingDiff(ListingName().Bytes(), listing_bytes_,
+                       std::span<const std::uint64_t>(entry_end_.data(), count),
+                       std::span<const Text>(listing_table_.data(), count));
+  }
+  findings_->Listing(ListingName(), changed_entries_, diff);
 }
 
 void Run::Finish() { console_.PlaceCursor(std::nullopt, std::nullopt, 1, 7, std::nullopt); }

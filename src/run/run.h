@@ -5,11 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/failure.h"
 #include "base/numeric.h"
 #include "base/text.h"
 #include "console/console.h"
+#include "run/findings.h"
+#include "run/options.h"
 #include "run/program.h"
 #include "run/text_file.h"
 
@@ -26,7 +30,7 @@ class Run {
   int Main(std::string_view command_tail);
 
  private:
-  enum class Request { kTrimmingRun, kUsage, kVersion };
+  enum class Request { kTrimmingRun, kUsage, kHelp, kVersion, kUnknownOption };
 
   Request StartUp(std::string_view command_tail);
   // False when a stop request ended it before an area.
@@ -41,10 +45,16 @@ class Run {
   void LoadListing();
   void RewrapListing();
   void StoreListing();
+  // The area's step once its listing is re-wrapped, when nothing is stored:
+  // the check of the store, then what the report says of the listing.
+  void CheckListing();
+  int ProblemStatus() const;
   void Finish();
 
   void ShowUsage();
+  void ShowOptions();
   void ShowVersion();
+  void RefuseOption();
 
   int ReportProblem();
   void ShowReportLines();
@@ -53,12 +63,24 @@ class Run {
   Host& host_;
   Console& console_;
 
+  Options options_;
+  // For --check and --diff, once the run has begun.
+  std::optional<Findings> findings_;
+
   Real second_line_indent_ = 0;
   int run_stage_ = 0;
   Text area_path_;
   long long control_line_count_ = 0;
   int entry_count_ = 0;
   std::array<Text, kListingCapacity> listing_table_;
+  // Whether entry k stands in the file exactly as it would be written back,
+  // and where in the file its line ends.
+  std::array<bool, kListingCapacity> entry_exact_{};
+  std::array<std::uint64_t, kListingCapacity> entry_end_{};
+  // The listing's bytes as they are in the file, kept for --diff only.
+  std::string listing_bytes_;
+  // Entries that the re-wrap, or writing them back, changes.
+  int changed_entries_ = 0;
   bool reporting_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "files/files.h"
 #include "host/keyboard.h"
+#include "host/report_output.h"
 #include "host/stop_request.h"
 #include "pc/pc_screen.h"
 #include "pc/screen_testing.h"
@@ -60,6 +61,9 @@ class MemoryFiles final : public FileSystem {
     if (on_storing) on_storing();
     return std::make_unique<MemoryStore>(files, std::string(name.Bytes()));
   }
+  void CheckStorable(const Text&) override {
+    if (on_storing) on_storing();
+  }
 
   std::map<std::string, std::string> files;
   std::function<void()> on_storing;
@@ -91,7 +95,7 @@ class FailingScreen final : public PcScreen {
 class RunTest : public ::testing::Test {
  protected:
   int Run(std::string_view tail) {
-    Host host{files, screen, keyboard, stop};
+    Host host{files, screen, keyboard, stop, report};
     return RunProgram(tail, host);
   }
 
@@ -101,6 +105,7 @@ class RunTest : public ::testing::Test {
   FailingScreen screen{sink, breaks};
   FakeKeyboard keyboard;
   MemoryStopRequest stop;
+  MemoryReportOutput report;
 };
 
 const std::string kOpening =

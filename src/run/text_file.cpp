@@ -52,12 +52,16 @@ Text TextFileReader::ReadLine() {
   if (AtEnd()) Fail(FailureKind::kInputPastEnd);
   return GuardMemory([this] {
     std::string line;
+    line_ended_by_cr_lf_ = false;
     while (Peek() >= 0) {
       TakeOrdinaryBytes(line);
       if (next_ < filled_ && buffer_[next_] == kCarriageReturn && TakeCarriageReturn(line)) {
         break;
       }
     }
+    const std::uint64_t start = line_end_;
+    line_end_ = Offset();
+    last_line_exact_ = line_ended_by_cr_lf_ && line_end_ - start == line.size() + 2;
     return Text::Adopt(std::move(line));
   });
 }
@@ -72,6 +76,7 @@ int TextFileReader::Peek() {
     if (first == end) continue;
     if (*first == kCtrlZ) {
       content_over_ = true;
+      ctrl_z_met_ = true;
       break;
     }
     return static_cast<unsigned char>(*first);
@@ -80,10 +85,20 @@ int TextFileReader::Peek() {
 }
 
 bool TextFileReader::Refill() {
+  buffer_start_ += filled_;
   next_ = 0;
   filled_ = file_->Read(buffer_.get(), kBufferSize);
+  if (raw_) GuardMemory([this] { raw_->append(buffer_.get(), filled_); });
   if (filled_ == 0) content_over_ = true;
   return filled_ != 0;
+}
+
+bool TextFileReader::NothingAfterLastLine() {
+  return AtEnd() && !ctrl_z_met_ && Offset() == line_end_;
+}
+
+void TextFileReader::ReadRest() {
+  while (Refill()) next_ = filled_;
 }
 
 void TextFileReader::TakeOrdinaryBytes(std::string& line) {
@@ -103,7 +118,10 @@ bool TextFileReader::TakeCarriageReturn(std::string& line) {
     Append(line, &kCarriageReturn, 1);
     return false;
   }
-  if (Peek() == kLineFeed) ++next_;
+  if (Peek() == kLineFeed) {
+    ++next_;
+    line_ended_by_cr_lf_ = true;
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,23 @@ class TextFileReader {
   // Memory stays bounded by one line and the buffer, however long the file.
   Text ReadLine();
 
+  // True when the last line read stands in the file exactly as a writer
+  // writes it back: its bytes, then CR LF, with nothing dropped.
+  bool LastLineExact() const { return last_line_exact_; }
+  // Once AtEnd() is true: whether the file held nothing after the last
+  // line (no NUL, no Ctrl-Z and nothing behind one).
+  bool NothingAfterLastLine();
+
+  // From now on every byte fetched from the file is added to `raw` as well,
+  // the bytes after a Ctrl-Z too once ReadRest is called.
+  void KeepRawBytes(std::string* raw) { raw_ = raw; }
+  void ReadRest();
+  // The end of the last line read, its line end included, as an offset in
+  // the file: the lines are the spans of the file between these ends.
+  std::uint64_t line_end() const { return line_end_; }
+
  private:
+  std::uint64_t Offset() const { return buffer_start_ + next_; }
   // The next content byte, left in place, or -1 at the end of the content.
   // NULs before it are dropped on the way.
   int Peek();
@@ -52,6 +69,13 @@ class TextFileReader {
   std::size_t filled_ = 0;
   // The file's end or a Ctrl-Z was met: nothing more is ever read.
   bool content_over_ = false;
+  bool ctrl_z_met_ = false;
+  // The file offset of buffer_[0].
+  std::uint64_t buffer_start_ = 0;
+  std::uint64_t line_end_ = 0;
+  bool last_line_exact_ = false;
+  bool line_ended_by_cr_lf_ = false;
+  std::string* raw_ = nullptr;
 };
 
 class TextFileWriter {

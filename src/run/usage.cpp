@@ -35,6 +35,31 @@ void Run::ShowUsage() {
   for (const Text& line : lines) console_.ShowText(line);
 }
 
+// After the usage screen on --help: the options of today's program, which
+// the old one did not have.
+void Run::ShowOptions() {
+  const Text lines[] = {
+      texts::kCrLf,
+      Line("Options, before or after the number:"),
+      Line("  --check     tell which listings a run would change, and how many lines;"),
+      Line("              store nothing"),
+      Line("  --diff      show how a run would change each listing, as a unified diff;"),
+      Line("              store nothing"),
+      Line("  --all-rows  carry the re-wrap through every row of a long description"),
+      Line("  --help      this screen (also -h and /?); ? shows the screen above only"),
+      Line("  --version   the version line"),
+      texts::kCrLf,
+      Line("Exit status: 0 done, 1 a problem was reported. With --check or --diff:"),
+      Line("0 nothing would change, 1 some listing would, 2 a problem was reported."),
+  };
+  for (const Text& line : lines) console_.ShowText(line);
+}
+
+void Run::RefuseOption() {
+  console_.ShowText(texts::kEsc + Text("[31mUnknown option: ") + Text(options_.unknown) +
+                    texts::kCrLf);
+}
+
 void Run::ShowVersion() {
   console_.ShowText(Text("CorVenda v1.00\xE1") + Notice() + texts::kCrLf);
 }

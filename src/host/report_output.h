@@ -1,0 +1,40 @@
+// Standard output as the reports of --check and --diff see it. A terminal
+// (on Windows, a console) shows the PC screen, and the report is drawn on
+// that screen like the rest of the program's output; a file or a pipe takes
+// the report as plain bytes, for scripts and for patch(1).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace corvenda {
+
+class ReportOutput {
+ public:
+  virtual ~ReportOutput() = default;
+  // True when standard output shows the PC screen.
+  virtual bool ShowsScreen() = 0;
+  // Only for standard output that does not show the screen. May hold the
+  // bytes back until Flush.
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Flush() = 0;
+};
+
+// For tests: a file, or a screen when `screen` is set.
+class MemoryReportOutput final : public ReportOutput {
+ public:
+  bool ShowsScreen() override { return screen; }
+  void Write(std::string_view bytes) override { bytes_.append(bytes); }
+  void Flush() override {}
+
+  const std::string& bytes() const { return bytes_; }
+  bool screen = false;
+
+ private:
+  std::string bytes_;
+};
+
+std::unique_ptr<ReportOutput> MakeHostReportOutput();
+
+}  // namespace corvenda

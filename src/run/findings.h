@@ -1,0 +1,51 @@
+// What --check and --diff report: each listing that a run would change,
+// with the number of its lines that would change, its diff, and a summary.
+//
+// On a file or a pipe the report is plain: a line per listing, "NAME: N
+// lines would change", the diff lines carrying the listing's own bytes, and
+// the summary. On a terminal it is drawn on the PC screen like the rest of
+// the program's output: in colour, the listing's bytes shown as text, its
+// control bytes in caret notation (ESC as ^[), so that none acts on the
+// screen.
+#pragma once
+
+#include <string>
+
+#include "base/text.h"
+#include "console/console.h"
+#include "host/report_output.h"
+#include "run/listing_diff.h"
+
+namespace corvenda {
+
+class Findings {
+ public:
+  // `list`: a line per listing and the summary; `diff`: the diffs.
+  Findings(Console& console, ReportOutput& out, bool list, bool diff)
+      : console_(console), out_(out), list_(list), diff_(diff), screen_(out.ShowsScreen()) {}
+
+  bool on_screen() const { return screen_; }
+  bool wants_diff() const { return diff_; }
+
+  // A listing that was checked; `changed_lines` 0 for one that stays.
+  void Listing(const Text& name, int changed_lines, const DiffLines& diff);
+  void Summary();
+  // Sends what is held back, before anything else reaches the output.
+  void Flush() { if (!screen_) out_.Flush(); }
+
+  int listings_changed() const { return listings_changed_; }
+
+ private:
+  void Line(const char* colour, std::string_view bytes);
+
+  Console& console_;
+  ReportOutput& out_;
+  bool list_;
+  bool diff_;
+  bool screen_;
+  int listings_checked_ = 0;
+  int listings_changed_ = 0;
+  long long lines_changed_ = 0;
+};
+
+}  // namespace corvenda

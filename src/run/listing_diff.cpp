@@ -1,0 +1,171 @@
+#include "run/listing_diff.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace corvenda {
+namespace {
+
+constexpr int kContext = 3;
+
+struct Edit {
+  char kind;  // ' ', '-' or '+'
+  std::string_view line;
+};
+
+// A file's lines as diff(1) sees them, each ended by its LF (the last one
+// may lack it), and whether a change touches each: it overlaps an entry
+// that changes, or starts right after one. The lines no change touches
+// start and end at line ends inside unchanged entries, which both files
+// share.
+struct DiffLine {
+  std::string_view bytes;
+  bool changed;
+};
+
+// `ends[k]`: where entry k's form ends in `file`.
+std::vector<DiffLine> LinesOf(std::string_view file, const std::vector<std::size_t>& ends,
+                              const std::vector<bool>& changed) {
+  std::vector<DiffLine> lines;
+  std::size_t entry = 0;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t end = std::min(file.find('\n', at), file.size() - 1) + 1;
+    // Every entry that has a byte in [at, end).
+    while (entry < ends.size() && ends[entry] <= at) ++entry;
+    // A line that starts right after a changed entry starts where that
+    // change put a line end, which the other file need not have.
+    bool overlaps_change = entry > 0 && ends[entry - 1] == at && changed[entry - 1];
+    for (std::size_t k = entry; k < ends.size(); ++k) {
+      overlaps_change = overlaps_change || changed[k];
+      if (ends[k] >= end) break;
+    }
+    lines.push_back(DiffLine{file.substr(at, end - at), overlaps_change});
+    at = end;
+  }
+  return lines;
+}
+
+// The lines that no change touches are the same in both files and in the
+// same order; between two of them stand the removed and the added lines.
+std::vector<Edit> Edits(const std::vector<DiffLine>& old_lines,
+                        const std::vector<DiffLine>& new_lines) {
+  std::vector<Edit> edits;
+  std::size_t o = 0;
+  std::size_t n = 0;
+  while (o < old_lines.size() || n < new_lines.size()) {
+    while (o < old_lines.size() && old_lines[o].changed) edits.push_back({'-', old_lines[o++].bytes});
+    while (n < new_lines.size() && new_lines[n].changed) edits.push_back({'+', new_lines[n++].bytes});
+    if (o < old_lines.size() && n < new_lines.size()) {
+      edits.push_back({' ', old_lines[o].bytes});
+      ++o;
+      ++n;
+    } else {
+      // Only changed lines can be left on one side, and those are taken above.
+      while (o < old_lines.size()) edits.push_back({'-', old_lines[o++].bytes});
+      while (n < new_lines.size()) edits.push_back({'+', new_lines[n++].bytes});
+    }
+  }
+  return edits;
+}
+
+std::string Range(int start, int count) {
+  // diff(1) names an empty range by the line before it.
+  std::string range = std::to_string(count == 0 ? start - 1 : start);
+  if (count != 1) range += "," + std::to_string(count);
+  return range;
+}
+
+// The hunks over `edits`: each change with up to three lines of context on
+// either side, changes closer than that sharing a hunk.
+void AddHunks(const std::vector<Edit>& edits, DiffLines& diff) {
+  const int size = static_cast<int>(edits.size());
+  int old_line = 1;
+  int new_line = 1;
+  int at = 0;
+  while (at < size) {
+    // Find the next change, then the hunk's start kContext lines before it.
+    int change = at;
+    int old_at = old_line;
+    int new_at = new_line;
+    while (change < size && edits[static_cast<std::size_t>(change)].kind == ' ') {
+      ++change;
+      ++old_at;
+      ++new_at;
+    }
+    if (change == size) return;
+    const int lead = std::min(kContext, change - at);
+    int start = change - lead;
+    old_at -= lead;
+    new_at -= lead;
+
+    // The hunk ends kContext lines after its last change, unless another
+    // change follows within twice that.
+    int end = change;
+    int last_change = change;
+    while (end < size) {
+      if (edits[static_cast<std::size_t>(end)].kind != ' ') {
+        last_change = end;
+      } else if (end - last_change > 2 * kContext) {
+        break;
+      }
+      ++end;
+    }
+    end = std::min(end, last_change + 1 + kContext);
+
+    int old_count = 0;
+    int new_count = 0;
+    for (int i = start; i < end; ++i) {
+      const char kind = edits[static_cast<std::size_t>(i)].kind;
+      if (kind != '+') ++old_count;
+      if (kind != '-') ++new_count;
+    }
+    diff.push_back("@@ -" + Range(old_at, old_count) + " +" + Range(new_at, new_count) +
+                   " @@\n");
+    for (int i = start; i < end; ++i) {
+      const Edit& edit = edits[static_cast<std::size_t>(i)];
+      std::string line(1, edit.kind);
+      line += edit.line;
+      const bool ended = line.back() == '\n';
+      if (!ended) line += '\n';
+      diff.push_back(std::move(line));
+      if (!ended) diff.push_back("\\ No newline at end of file\n");
+    }
+    old_line = old_at + old_count;
+    new_line = new_at + new_count;
+    at = end;
+  }
+}
+
+}  // namespace
+
+DiffLines ListingDiff(std::string_view name, std::string_view old_file,
+                      std::span<const std::uint64_t> line_ends, std::span<const Text> entries) {
+  const std::size_t count = entries.size();
+  std::string new_file;
+  std::vector<std::size_t> old_ends(count);
+  std::vector<std::size_t> new_ends(count);
+  std::vector<bool> changed(count);
+  bool any_change = false;
+  std::size_t old_start = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    old_ends[k] = k + 1 == count ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
+    const std::size_t new_start = new_file.size();
+    new_file += entries[k].Bytes();
+    new_file += "\r\n";
+    new_ends[k] = new_file.size();
+    changed[k] = old_file.substr(old_start, old_ends[k] - old_start) !=
+                 std::string_view(new_file).substr(new_start);
+    any_change = any_change || changed[k];
+    old_start = old_ends[k];
+  }
+  DiffLines diff;
+  if (!any_change) return diff;
+  diff.push_back("--- " + std::string(name) + "\n");
+  diff.push_back("+++ " + std::string(name) + "\n");
+  AddHunks(Edits(LinesOf(old_file, old_ends, changed), LinesOf(new_file, new_ends, changed)),
+           diff);
+  return diff;
+}
+
+}  // namespace corvenda

@@ -1,0 +1,36 @@
+// How a run would change a listing, as a unified diff (the format of
+// diff -u, three lines of context) from the file as it is to the file as
+// the run stores it.
+//
+// The diff works on the lines that diff(1) and patch(1) see, each ended by
+// its LF, so that patch applied to the old file gives the new one byte for
+// byte: a listing line's CR LF ends such a line, and an LF inside a listing
+// line parts it in two. A re-wrap keeps one entry per listing line, so the
+// old and new forms of entry k are paired: an unchanged entry gives context,
+// a changed one its old lines removed and its new lines added.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text.h"
+
+namespace corvenda {
+
+// Each line of the diff with its line end; the first character tells what
+// it is: '-' and '+' (the header lines "---" and "+++" first), '@' for a
+// hunk's header, ' ' for context, '\' for "\ No newline at end of file".
+using DiffLines = std::vector<std::string>;
+
+// `old_file`: the file's bytes. `line_ends`: where each entry's old form
+// ends in `old_file`, one end per entry; whatever follows the last end
+// (NULs, a Ctrl-Z and what is behind it) belongs to the last entry.
+// `entries`: the new entries, each stored as its bytes and CR LF. Gives no
+// lines when the two files are the same.
+DiffLines ListingDiff(std::string_view name, std::string_view old_file,
+                      std::span<const std::uint64_t> line_ends, std::span<const Text> entries);
+
+}  // namespace corvenda

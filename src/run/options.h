@@ -1,0 +1,37 @@
+// The options of the command tail. A word of the tail (words are parted by
+// spaces) that begins with "--", with "-" and a letter, or with "/" is an
+// option word, since no number starts that way; every other word belongs to
+// the number, which keeps its own rules (run/command_tail.h). Options are
+// matched without regard to letter case and may stand before or after the
+// number.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvenda {
+
+struct Options {
+  // --check: report the listings a run would change, store nothing.
+  bool check = false;
+  // --diff: show how a run would change each listing, store nothing.
+  bool diff = false;
+  // --all-rows: carry the re-wrap through every screen row.
+  bool all_rows = false;
+  // --help, -h or /?: the usage screen and the options.
+  bool help = false;
+  bool version = false;
+  // The first option word the program does not know, as it was typed;
+  // empty when there is none.
+  std::string unknown;
+  // The tail without its option words: the words of the number, each as it
+  // was typed, parted by single spaces.
+  std::string rest;
+
+  bool stores() const { return !check && !diff; }
+};
+
+// `tail` as DOS passes it, up to its CR.
+Options ReadOptions(std::string_view tail);
+
+}  // namespace corvenda

@@ -1,0 +1,255 @@
+// End-to-end: a run stores only the listings it changes; --check and --diff
+// tell what a run would change and write nothing; options the program does
+// not know are refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board.h"
+
+namespace corvenda::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLong =
+    "LONG.ZIP     a description that runs on well past the sixtieth column of the line\r\n";
+const std::string kShort = "SHORT.ZIP    fits on the first row\r\n";
+
+// A board of three areas: one with nothing to re-wrap, one already
+// re-wrapped with indent 5, one that needs it.
+struct MixedBoard {
+  MixedBoard() {
+    board.Write("FLSEARCH.CTL", "KEPT k\r\nDONE d\r\nNEW n\r\n");
+    board.Write("KEPT/FILES.BBS", kShort + kShort);
+    board.Write("NEW/FILES.BBS", kShort + kLong + kLong);
+    // A run over a copy gives the listing a run leaves.
+    Board first;
+    first.Write("FLSEARCH.CTL", "DONE d\r\n");
+    first.Write("DONE/FILES.BBS", kLong + kShort);
+    EXPECT_EQ(first.Run({"5"}).status, 0);
+    board.Write("DONE/FILES.BBS", first.Read("DONE/FILES.BBS"));
+    // An hour ago, so that a rewrite would show.
+    for (const char* listing : {"KEPT/FILES.BBS", "DONE/FILES.BBS", "NEW/FILES.BBS"}) {
+      fs::last_write_time(board.root() / listing,
+                          fs::last_write_time(board.root() / listing) - std::chrono::hours(1));
+    }
+  }
+  std::map<std::string, fs::file_time_type> Times() const {
+    std::map<std::string, fs::file_time_type> times;
+    for (const auto& entry : fs::recursive_directory_iterator(board.root())) {
+      if (entry.is_regular_file()) times[entry.path().string()] = entry.last_write_time();
+    }
+    return times;
+  }
+  Board board;
+};
+
+TEST(CompareTest, ARunStoresOnlyTheListingsItChanges) {
+  MixedBoard mixed;
+  const auto before = mixed.board.Snapshot();
+  const auto times = mixed.Times();
+  RunResult run = mixed.board.Run({"5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, CompletedRunOutput(3));
+  const auto after = mixed.board.Snapshot();
+  const auto new_times = mixed.Times();
+  for (const char* kept : {"KEPT/FILES.BBS", "DONE/FILES.BBS"}) {
+    EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
+    EXPECT_EQ(new_times.at((mixed.board.root() / kept).string()),
+              times.at((mixed.board.root() / kept).string()))
+        << kept << " was written again";
+  }
+  EXPECT_NE(after.at("NEW/FILES.BBS"), before.at("NEW/FILES.BBS"));
+  EXPECT_EQ(after.size(), before.size()) << "no file left behind";
+}
+
+TEST(CompareTest, AListingThatCannotBeStoredIsReportedEvenWhenItStays) {
+  Board board;
+  board.Write("FLSEARCH.CTL", "A a\r\n");
+  board.Write("A/FILES.BBS", kShort);
+  fs::permissions(board.root() / "A/FILES.BBS", fs::perms::owner_write | fs::perms::group_write |
+                                                    fs::perms::others_write,
+                  fs::perm_options::remove);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"--check"}}) {
+    RunResult run = board.Run(args);
+    EXPECT_EQ(run.status, args.empty() ? 1 : 2);
+    EXPECT_NE(run.out.find("Cannot write processed output back to this area"), std::string::npos);
+  }
+  fs::permissions(board.root() / "A/FILES.BBS", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(CompareTest, CheckAndDiffWriteNothingAndTellByTheirStatus) {
+  MixedBoard mixed;
+  const auto before = mixed.board.Snapshot();
+  const auto times = mixed.Times();
+
+  RunResult check = mixed.board.Run({"--check", "5"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "NEW\\FILES.BBS: 2 lines would change\n"
+            "3 listings checked, 1 would change (2 lines)\n");
+  RunResult diff = mixed.board.Run({"5", "--diff"});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_EQ(diff.out.substr(0, 52), "--- NEW\\FILES.BBS\n+++ NEW\\FILES.BBS\n@@ -1,3 +1,3 @@\n");
+  RunResult both = mixed.board.Run({"--diff", "--check", "5"});
+  EXPECT_EQ(both.out, check.out.substr(0, 36) + diff.out + check.out.substr(36));
+  EXPECT_EQ(mixed.board.Snapshot(), before);
+  EXPECT_EQ(mixed.Times(), times);
+
+  // Indent 0 would change the listing stored with 5 as well.
+  EXPECT_EQ(mixed.board.Run({"--check"}).out,
+            "DONE\\FILES.BBS: 1 line would change\n"
+            "NEW\\FILES.BBS: 2 lines would change\n"
+            "3 listings checked, 2 would change (3 lines)\n");
+
+  ASSERT_EQ(mixed.board.Run({"5"}).status, 0);
+  RunResult after = mixed.board.Run({"--check", "5"});
+  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(after.out, "3 listings checked, none would change\n");
+  RunResult no_diff = mixed.board.Run({"--diff", "5"});
+  EXPECT_EQ(no_diff.status, 0);
+  EXPECT_EQ(no_diff.out, "");
+}
+
+TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
+  Board board;
+  board.Write("FLSEARCH.CTL", "A a\r\nMISSING m\r\nB b\r\n");
+  board.Write("A/FILES.BBS", kLong);
+  board.Write("B/FILES.BBS", kLong);
+  const auto before = board.Snapshot();
+  RunResult run = board.Run({"--check"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "A\\FILES.BBS: 1 line would change\n" + Report(2, "MISSING"));
+  EXPECT_EQ(board.Snapshot(), before);
+
+  Board no_control;
+  EXPECT_EQ(no_control.Run({"--diff"}).out, Report(1));
+  EXPECT_EQ(no_control.Run({"--diff"}).status, 2);
+}
+
+// patch(1) applied to each old listing gives what a run stores, byte for
+// byte, whatever the listing holds: code page 437, a NUL, a line ended by a
+// CR alone, an LF inside a line, a Ctrl-Z tail, a last line without its end.
+// A listing of random lines of words, with now and then a byte that the
+// line format treats apart: CR, LF, NUL, Ctrl-Z.
+std::string RandomListing(std::mt19937& random) {
+  const std::string pieces[] = {"word", "ab", " ",    "  ",   "\r\n",
+                                "\r",   "\n", "\n\r", "\x82", std::string(1, '\0')};
+  std::string listing;
+  const int lines = static_cast<int>(random() % 12) + 1;
+  for (int line = 0; line < lines; ++line) {
+    listing += "NAME.ZIP     ";
+    const int words = static_cast<int>(random() % 40);
+    for (int w = 0; w < words; ++w) {
+      listing += random() % 10 != 0 ? pieces[random() % 2] + " " : pieces[random() % std::size(pieces)];
+    }
+    if (random() % 10 != 0) listing += "\r\n";
+  }
+  if (random() % 8 == 0) listing += "\x1A" "tail";
+  return listing;
+}
+
+TEST(CompareTest, TheDiffPatchesEachListingIntoWhatARunStores) {
+  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  std::map<std::string, std::string> listings = {
+      {"CP437/FILES.BBS", "CAF\x82.ZIP     caf\x82 \xE1 \xB0\xB1\xB2 a description that runs on well past "
+                          "the sixtieth column\r\n" + kShort},
+      {"NUL/FILES.BBS", kShort + "A.ZIP\0 x\r\n" + kLong + kShort + kShort + kShort + kShort +
+                            kShort + kShort + kShort + kLong},
+      {"ENDS/FILES.BBS", "lone CR\rLF\ninside\r\n" + kLong + "no line end at the end"},
+      {"CTRLZ/FILES.BBS", kLong + kShort + "\x1A" "after the end\r\nof the content"},
+      {"ESC/FILES.BBS", "ESC.ZIP      \x1b[2J\x1b[31m an escape in a description that runs past "
+                        "column sixty\r\n"},
+  };
+  std::mt19937 random(2026);
+  for (int i = 0; i < 40; ++i) listings["R" + std::to_string(i) + "/FILES.BBS"] = RandomListing(random);
+  Board board;
+  std::string control;
+  for (const auto& [name, bytes] : listings) {
+    board.Write(name, bytes);
+    control += name.substr(0, name.find('/')) + " x\r\n";
+  }
+  board.Write("FLSEARCH.CTL", control);
+  RunResult diff = board.Run({"--diff", "5"});
+  ASSERT_EQ(diff.status, 1);
+  board.Write("all.diff", diff.out);
+  ASSERT_EQ(board.Run({"5"}).status, 0);
+  const auto stored = board.Snapshot();
+
+  // Each listing's part of the diff, applied to its old content.
+  for (const auto& [name, bytes] : listings) {
+    const std::string header = "--- " + name.substr(0, name.find('/')) + "\\FILES.BBS\n";
+    const std::size_t start = diff.out.find(header);
+    if (start == std::string::npos) {
+      EXPECT_EQ(bytes, stored.at(name)) << name << " has no diff but changed";
+      continue;
+    }
+    const std::size_t end = diff.out.find("\n--- ", start + header.size());
+    board.Write("part.diff", diff.out.substr(start, end == std::string::npos
+                                                        ? std::string::npos
+                                                        : end + 1 - start));
+    board.Write("old", bytes);
+    const std::string command = "cd '" + board.root().string() +
+                                "' && patch --quiet --binary old part.diff";
+    ASSERT_EQ(std::system(command.c_str()), 0) << name;
+    EXPECT_EQ(board.Read("old"), stored.at(name)) << name;
+  }
+}
+
+TEST(CompareTest, OptionsStandBeforeOrAfterTheNumber) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--check", "5"}, {"5", "--check"}, {"--CHECK", "5"}, {"5", "--check", "--check"}}) {
+    MixedBoard mixed;
+    RunResult run = mixed.board.Run(args);
+    EXPECT_EQ(run.status, 1) << args[0] << " " << args[1];
+    EXPECT_EQ(run.out.substr(0, 36), "NEW\\FILES.BBS: 2 lines would change\n")
+        << args[0] << " " << args[1];
+  }
+}
+
+TEST(CompareTest, UnknownOptionsAreRefusedAndTouchNothing) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--dry-run"}, {"-n"}, {"/5"}, {"5", "--Dry-Run"}, {"--check", "-x", "5"}, {"--"}}) {
+    MixedBoard mixed;
+    const auto before = mixed.board.Snapshot();
+    RunResult run = mixed.board.Run(args);
+    const std::string& word = args.size() == 3 ? args[1] : args.back() == "5" ? args[0] : args.back();
+    EXPECT_EQ(run.status, 2) << word;
+    EXPECT_EQ(run.out, "\x1b[31mUnknown option: " + (args.size() == 2 && args[0] == "5" ? args[1] : word) +
+                           "\r\n" + UsageScreen())
+        << word;
+    EXPECT_EQ(mixed.board.Snapshot(), before) << word;
+  }
+}
+
+TEST(CompareTest, WordsThatAreNoOptionsKeepTheNumberRules) {
+  // "-3" is a number, and "?" after an option is still the usage screen.
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {{{"-3"}, 0}, {{"1", "2"}, 0}, {{"--check", "?"}, 0}, {{"--help"}, 0}};
+  for (const Case& c : cases) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A a\r\n");
+    board.Write("A/FILES.BBS", kShort);
+    RunResult run = board.Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[0];
+    EXPECT_EQ(run.out.find("Unknown option"), std::string::npos) << c.args[0];
+  }
+  Board board;
+  RunResult help = board.Run({"--help"});
+  EXPECT_EQ(help.out.substr(0, UsageScreen().size()), UsageScreen());
+  EXPECT_NE(help.out.find("--check"), std::string::npos);
+  EXPECT_EQ(board.Run({"?"}).out, UsageScreen());
+}
+
+}  // namespace
+}  // namespace corvenda::testing
