@@ -36,7 +36,7 @@ std::map<std::string, std::string> Board::Snapshot() const {
   std::map<std::string, std::string> files;
   for (auto& entry : fs::recursive_directory_iterator(root_)) {
     if (entry.is_regular_file()) {
-      std::string relative = fs::relative(entry.path(), root_).string();
+      std::string relative = fs::relative(entry.path(), root_).generic_string();
       files[relative] = Read(relative);
     }
   }

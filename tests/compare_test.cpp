@@ -44,7 +44,9 @@ struct MixedBoard {
   std::map<std::string, fs::file_time_type> Times() const {
     std::map<std::string, fs::file_time_type> times;
     for (const auto& entry : fs::recursive_directory_iterator(board.root())) {
-      if (entry.is_regular_file()) times[entry.path().string()] = entry.last_write_time();
+      if (entry.is_regular_file()) {
+        times[fs::relative(entry.path(), board.root()).generic_string()] = entry.last_write_time();
+      }
     }
     return times;
   }
@@ -62,9 +64,7 @@ TEST(CompareTest, ARunStoresOnlyTheListingsItChanges) {
   const auto new_times = mixed.Times();
   for (const char* kept : {"KEPT/FILES.BBS", "DONE/FILES.BBS"}) {
     EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
-    EXPECT_EQ(new_times.at((mixed.board.root() / kept).string()),
-              times.at((mixed.board.root() / kept).string()))
-        << kept << " was written again";
+    EXPECT_EQ(new_times.at(kept), times.at(kept)) << kept << " was written again";
   }
   EXPECT_NE(after.at("NEW/FILES.BBS"), before.at("NEW/FILES.BBS"));
   EXPECT_EQ(after.size(), before.size()) << "no file left behind";

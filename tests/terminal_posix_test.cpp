@@ -264,5 +264,36 @@ TEST_F(TerminalTest, CLocaleGetsTheBytesThemselves) {
   ExpectTerminalGivenBack();
 }
 
+// The diff drawn on the terminal: removed lines red, added lines green,
+// code page 437 as its characters, a listing's escape bytes in caret
+// notation, a long line whole over two rows; and nothing stored.
+TEST_F(TerminalTest, TheDiffIsDrawnInColourWithTheListingsBytesAsText) {
+  const std::string listing = "ESC.ZIP      \x1b[2J\x82\xB0 a description that runs on well past "
+                              "the sixtieth column\r\n";
+  board_.Write("FLSEARCH.CTL", "A a\r\n");
+  board_.Write("A/FILES.BBS", listing);
+  TerminalPane& pane = Open(100, 25);
+  ASSERT_EQ(Run("top", "--check --diff"), 1);
+  EXPECT_EQ(board_.Read("A/FILES.BBS"), listing);
+
+  const std::string head = "ESC.ZIP      ^[[2J\u00E9\u2591 a description that runs on well ";
+  const Rows rows = pane.Rows();
+  ASSERT_GE(rows.size(), 12u);
+  EXPECT_EQ(Rows(rows.begin(), rows.begin() + 11),
+            (Rows{"", kBanner, "Checking files listings",
+                  "A\\FILES.BBS: 1 line would change", "--- A\\FILES.BBS", "+++ A\\FILES.BBS",
+                  "@@ -1 +1 @@", "-" + head + "past the sixtieth column",
+                  "+" + head + "past",
+                  // The tail at column 94 of the line, two further on for the
+                  // "+" and the caret.
+                  std::string(15, ' ') + "the sixtieth column",
+                  "1 listing checked, 1 would change (1 line)"}));
+  const auto colours = Foregrounds(pane.Rows(true));
+  EXPECT_EQ(colours[7].front(), kRed);
+  EXPECT_EQ(colours[8].front(), kGreen);
+  EXPECT_EQ(colours[9].back(), kGreen) << "the long line's second row";
+  ExpectTerminalGivenBack();
+}
+
 }  // namespace
 }  // namespace corvenda::testing

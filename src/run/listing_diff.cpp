@@ -15,9 +15,10 @@ struct Edit {
 
 // A file's lines as diff(1) sees them, each ended by its LF (the last one
 // may lack it), and whether a change touches each: it overlaps an entry
-// that changes, or starts right after one. The lines no change touches
-// start and end at line ends inside unchanged entries, which both files
-// share.
+// that changes, or starts right after a changed entry whose old form does
+// not end in LF (its new form does: the line end is the change's). So the
+// lines that no change touches start and end at line ends that both files
+// share, and are the same in both.
 struct DiffLine {
   std::string_view bytes;
   bool changed;
@@ -25,7 +26,8 @@ struct DiffLine {
 
 // `ends[k]`: where entry k's form ends in `file`.
 std::vector<DiffLine> LinesOf(std::string_view file, const std::vector<std::size_t>& ends,
-                              const std::vector<bool>& changed) {
+                              const std::vector<bool>& changed,
+                              const std::vector<bool>& new_line_end) {
   std::vector<DiffLine> lines;
   std::size_t entry = 0;
   std::size_t at = 0;
@@ -33,9 +35,7 @@ std::vector<DiffLine> LinesOf(std::string_view file, const std::vector<std::size
     const std::size_t end = std::min(file.find('\n', at), file.size() - 1) + 1;
     // Every entry that has a byte in [at, end).
     while (entry < ends.size() && ends[entry] <= at) ++entry;
-    // A line that starts right after a changed entry starts where that
-    // change put a line end, which the other file need not have.
-    bool overlaps_change = entry > 0 && ends[entry - 1] == at && changed[entry - 1];
+    bool overlaps_change = entry > 0 && ends[entry - 1] == at && new_line_end[entry - 1];
     for (std::size_t k = entry; k < ends.size(); ++k) {
       overlaps_change = overlaps_change || changed[k];
       if (ends[k] >= end) break;
@@ -146,6 +146,7 @@ DiffLines ListingDiff(std::string_view name, std::string_view old_file,
   std::vector<std::size_t> old_ends(count);
   std::vector<std::size_t> new_ends(count);
   std::vector<bool> changed(count);
+  std::vector<bool> new_line_end(count);
   bool any_change = false;
   std::size_t old_start = 0;
   for (std::size_t k = 0; k < count; ++k) {
@@ -156,6 +157,7 @@ DiffLines ListingDiff(std::string_view name, std::string_view old_file,
     new_ends[k] = new_file.size();
     changed[k] = old_file.substr(old_start, old_ends[k] - old_start) !=
                  std::string_view(new_file).substr(new_start);
+    new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
     any_change = any_change || changed[k];
     old_start = old_ends[k];
   }
@@ -163,7 +165,8 @@ DiffLines ListingDiff(std::string_view name, std::string_view old_file,
   if (!any_change) return diff;
   diff.push_back("--- " + std::string(name) + "\n");
   diff.push_back("+++ " + std::string(name) + "\n");
-  AddHunks(Edits(LinesOf(old_file, old_ends, changed), LinesOf(new_file, new_ends, changed)),
+  AddHunks(Edits(LinesOf(old_file, old_ends, changed, new_line_end),
+                 LinesOf(new_file, new_ends, changed, new_line_end)),
            diff);
   return diff;
 }

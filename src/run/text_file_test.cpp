@@ -200,3 +200,60 @@ TEST(TextFileWriterTest, NothingIsCommittedWithoutClose) {
 
 }  // namespace
 }  // namespace corvenda
+
+namespace corvenda {
+namespace {
+
+// Which lines a writer would give back exactly as they stand, and where
+// each ends, whatever the read sizes.
+TEST(TextFileReaderTest, TellsWhichLinesStandAsTheyAreWrittenBack) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<bool> exact;
+    std::vector<std::uint64_t> ends;
+    bool nothing_after;
+  } cases[] = {
+      {"CR LF lines", "ab\r\ncd\r\n", {true, true}, {4, 8}, true},
+      {"an empty line", "\r\n\r\n", {true, true}, {2, 4}, true},
+      {"LF CR inside a line", "a\n\rb\r\n", {true}, {6}, true},
+      {"a CR alone", "ab\rcd\r\n", {false, true}, {3, 7}, true},
+      {"a CR at the end", "ab\r", {false}, {3}, true},
+      {"no line end at the end", "ab\r\ncd", {true, false}, {4, 6}, true},
+      {"a NUL inside", "a\0b\r\ncd\r\n"s, {false, true}, {5, 9}, true},
+      {"a NUL between CR and LF", "ab\r\0\ncd\r\n"s, {false, true}, {5, 9}, true},
+      {"a NUL before a line", "ab\r\n\0cd\r\n"s, {true, false}, {4, 9}, true},
+      {"NULs after the last line", "ab\r\n\0\0"s, {true}, {4}, false},
+      {"a Ctrl-Z after the last line", "ab\r\n\x1A", {true}, {4}, false},
+      {"a Ctrl-Z ending a line", "ab\r\ncd\x1Arest", {true, false}, {4, 6}, false},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {1u, 2u, 3u, 64u}) {
+      TextFileReader reader(std::make_unique<ChunkedInput>(c.bytes, chunk));
+      std::vector<bool> exact;
+      std::vector<std::uint64_t> ends;
+      do {
+        reader.ReadLine();
+        exact.push_back(reader.LastLineExact());
+        ends.push_back(reader.line_end());
+      } while (!reader.AtEnd());
+      EXPECT_EQ(exact, c.exact) << c.what << ", chunk " << chunk;
+      EXPECT_EQ(ends, c.ends) << c.what << ", chunk " << chunk;
+      EXPECT_EQ(reader.NothingAfterLastLine(), c.nothing_after) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(TextFileReaderTest, KeepsTheFilesBytesForWhoAsks) {
+  const std::string bytes = "ab\r\n\0cd\r\n\x1A" "after the end"s;
+  std::string raw;
+  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, 3));
+  reader.KeepRawBytes(&raw);
+  do reader.ReadLine();
+  while (!reader.AtEnd());
+  reader.ReadRest();
+  EXPECT_EQ(raw, bytes);
+}
+
+}  // namespace
+}  // namespace corvenda
