@@ -1,6 +1,8 @@
-// The I/O that storing listings costs at the least, for comparison with a
-// whole run: each listing named on the command line is read whole, written
-// to a new file beside it, flushed to disk and renamed over itself.
+// The I/O that a run costs at the least, for comparison with a whole run:
+// each listing named on the command line is read whole, written to a new
+// file beside it, flushed to disk and renamed over itself. "PATH=SIZE"
+// writes SIZE bytes instead of the listing's own size (the size a run gives
+// it); with --read-only the listings are only read.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@
 
 namespace {
 
-bool Replace(const std::string& path) {
+bool Replace(const std::string& path, long size, bool read_only) {
   int in = open(path.c_str(), O_RDONLY);
   if (in < 0) return false;
   std::vector<char> content;
@@ -20,6 +22,8 @@ bool Replace(const std::string& path) {
     content.insert(content.end(), buffer, buffer + got);
   }
   close(in);
+  if (read_only) return true;
+  if (size >= 0) content.resize(static_cast<std::size_t>(size), ' ');
   std::string temp = path + ".floor";
   int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (out < 0) return false;
@@ -39,8 +43,20 @@ bool Replace(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool read_only = false;
   for (int i = 1; i < argc; ++i) {
-    if (!Replace(argv[i])) {
+    std::string argument = argv[i];
+    if (argument == "--read-only") {
+      read_only = true;
+      continue;
+    }
+    long size = -1;
+    const std::size_t equals = argument.rfind('=');
+    if (equals != std::string::npos) {
+      size = std::stol(argument.substr(equals + 1));
+      argument.resize(equals);
+    }
+    if (!Replace(argument, size, read_only)) {
       std::perror(argv[i]);
       return 1;
     }

@@ -1,6 +1,7 @@
 #include "run/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -13,10 +14,6 @@ constexpr char kNul = 0;
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 constexpr char kCtrlZ = 26;
-
-bool EndsOrdinaryRun(char byte) {
-  return byte == kCarriageReturn || byte == kNul || byte == kCtrlZ;
-}
 
 // Running out of memory while a line is gathered is a failure of the run
 // like any other.
@@ -36,6 +33,20 @@ void Append(std::string& line, const char* bytes, std::size_t count) {
     Fail(FailureKind::kStringTooLong);
   }
   line.append(bytes, count);
+}
+
+// The first CR, NUL or Ctrl-Z. A line has one CR and seldom either of the
+// others, so three searches of the library, each over many bytes at a
+// time, beat one byte loop that tests for all three.
+const char* FindRunEnd(const char* start, const char* end) {
+  const auto size = static_cast<std::size_t>(end - start);
+  const void* cr = std::memchr(start, kCarriageReturn, size);
+  const char* stop = cr ? static_cast<const char*>(cr) : end;
+  const auto before = static_cast<std::size_t>(stop - start);
+  if (const void* nul = std::memchr(start, kNul, before)) stop = static_cast<const char*>(nul);
+  const auto rest = static_cast<std::size_t>(stop - start);
+  if (const void* z = std::memchr(start, kCtrlZ, rest)) stop = static_cast<const char*>(z);
+  return stop;
 }
 
 }  // namespace
@@ -104,7 +115,7 @@ void TextFileReader::ReadRest() {
 void TextFileReader::TakeOrdinaryBytes(std::string& line) {
   const char* start = buffer_.get() + next_;
   const char* end = buffer_.get() + filled_;
-  const char* stop = std::find_if(start, end, EndsOrdinaryRun);
+  const char* stop = FindRunEnd(start, end);
   Append(line, start, static_cast<std::size_t>(stop - start));
   next_ += static_cast<std::size_t>(stop - start);
 }
