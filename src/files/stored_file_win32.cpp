@@ -1,9 +1,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/source_location.h"
@@ -21,6 +26,9 @@ constexpr int kTempAttempts = 100;
 // The attributes a stored listing keeps; a new file is always archive.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// The pauses between tries to replace a listing held open elsewhere.
+constexpr std::chrono::milliseconds kFirstPause{10};
+constexpr std::chrono::milliseconds kLongestPause{250};
 
 // The path up to and including its last separator or drive colon ("" for
 // none), and the rest.
@@ -52,18 +60,89 @@ DWORD WriteAll(HANDLE file, std::string_view bytes, std::uint64_t& written) {
   return 0;
 }
 
-bool CutAt(HANDLE file, std::uint64_t length) {
-  LARGE_INTEGER position;
-  position.QuadPart = static_cast<LONGLONG>(length);
-  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+// The errors of replacing a listing that another program holds open or is
+// deleting, which go once that program lets go of it.
+bool HeldElsewhere(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_DELETE_PENDING;
 }
+
+// Waits, at growing intervals, for another program to let go of a listing.
+class Patience {
+ public:
+  explicit Patience(std::chrono::milliseconds wait)
+      : deadline_(std::chrono::steady_clock::now() + wait) {}
+
+  // Pauses before the next try; false once the time is up.
+  bool Pause() {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline_ - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    Sleep(static_cast<DWORD>(std::min(pause_, left).count()));
+    pause_ = std::min(pause_ * 2, kLongestPause);
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point deadline_;
+  std::chrono::milliseconds pause_ = kFirstPause;
+};
+
+// The full name in the system's own form ("\??\C:\...", "\??\UNC\..."),
+// which a rename by handle takes on every version of Windows.
+std::wstring SystemPathOf(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (size == 0) FailWithLastError();
+    const bool fits = size < full.size();
+    full.resize(size);
+    if (fits) break;
+  }
+  if (full.starts_with(L"\\\\?\\")) return L"\\??\\" + full.substr(4);
+  if (full.starts_with(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
+  return L"\\??\\" + full;
+}
+
+// A request to rename a file by its handle to `target`, replacing what is
+// there.
+class RenameRequest {
+ public:
+  explicit RenameRequest(const std::wstring& target)
+      : bytes_(offsetof(FILE_RENAME_INFO, FileName) + (target.size() + 1) * sizeof(wchar_t)),
+        request_((bytes_ + sizeof(FILE_RENAME_INFO) - 1) / sizeof(FILE_RENAME_INFO)) {
+    request_[0].ReplaceIfExists = TRUE;
+    request_[0].RootDirectory = nullptr;
+    request_[0].FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(reinterpret_cast<char*>(request_.data()) + offsetof(FILE_RENAME_INFO, FileName),
+                target.c_str(), (target.size() + 1) * sizeof(wchar_t));
+  }
+
+  // False with the last error set when the rename failed.
+  bool Apply(HANDLE file) {
+    return SetFileInformationByHandle(file, FileRenameInfo, request_.data(),
+                                      static_cast<DWORD>(bytes_)) != 0;
+  }
+
+ private:
+  std::size_t bytes_;
+  std::vector<FILE_RENAME_INFO> request_;  // whole elements, for the alignment
+};
 
 // The new content beside the listing; it takes the listing's place only on
 // Commit, so until then the old content stays whole.
 class ReplacingStore final : public StoredFile {
  public:
-  ReplacingStore(std::wstring listing, std::wstring temp, UniqueHandle file)
-      : listing_(std::move(listing)), temp_(std::move(temp)), file_(std::move(file)) {}
+  // `before` is the listing's stamp when storing began, nothing for a new
+  // file.
+  ReplacingStore(std::wstring listing, std::optional<FileStamp> before, std::wstring temp,
+                 UniqueHandle file, std::chrono::milliseconds held_wait)
+      : listing_(std::move(listing)),
+        before_(before),
+        temp_(std::move(temp)),
+        file_(std::move(file)),
+        held_wait_(held_wait) {}
   ~ReplacingStore() override { Discard(); }
   ReplacingStore(const ReplacingStore&) = delete;
   ReplacingStore& operator=(const ReplacingStore&) = delete;
@@ -77,17 +156,12 @@ class ReplacingStore final : public StoredFile {
   void Commit() override {
     CheckOpen();
     if (!FlushFileBuffers(file_.get())) Abandon(GetLastError());
-    if (!file_.Close()) Abandon(GetLastError());
-    if (MoveFileExW(temp_.c_str(), listing_.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      temp_.clear();
-      return;
-    }
-    const DWORD error = GetLastError();
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) Abandon(error);
-    // Another program holds the listing open, which keeps it from being
-    // replaced: its content is rewritten in place instead, as on DOS.
-    CopyIntoListing();
+    ReplaceListing();
+    temp_.clear();
+    // The rename down to the disk too, as MOVEFILE_WRITE_THROUGH has it;
+    // the content already is, and the new name stands either way.
+    FlushFileBuffers(file_.get());
+    file_.Close();
   }
 
   void TakeCreationTimeOf(const BY_HANDLE_FILE_INFORMATION& listing) {
@@ -101,41 +175,38 @@ class ReplacingStore final : public StoredFile {
     if (temp_.empty() || !file_.valid()) Fail(FailureKind::kIllegalFunctionCall);
   }
 
-  void CopyIntoListing() {
-    UniqueHandle source(CreateFileW(temp_.c_str(), GENERIC_READ, kDenyNone, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!source.valid()) Abandon(GetLastError());
-    UniqueHandle target(CreateFileW(listing_.c_str(), GENERIC_WRITE, kDenyNone, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!target.valid()) Abandon(GetLastError());
-    std::uint64_t written = 0;
-    std::string block(std::size_t{1} << 16, '\0');
+  // Renames the new file, still open, over the listing once the listing is
+  // free, looking each time whether another program changed it meanwhile.
+  void ReplaceListing() {
+    RenameRequest rename(SystemPathOf(listing_));
+    Patience patience(held_wait_);
     for (;;) {
-      DWORD count = 0;
-      if (!ReadFile(source.get(), block.data(), static_cast<DWORD>(block.size()), &count,
-                    nullptr)) {
-        const DWORD error = GetLastError();
-        CutAt(target.get(), written);
-        Abandon(error);
+      std::optional<FileStamp> now;
+      DWORD error = CurrentStamp(listing_, now);
+      if (error == 0) {
+        // Another program's change since storing began is not overwritten.
+        if (now != before_) Refuse();
+        if (rename.Apply(file_.get())) return;
+        error = GetLastError();
       }
-      if (count == 0) break;
-      if (const DWORD error =
-              WriteAll(target.get(), std::string_view(block.data(), count), written)) {
-        CutAt(target.get(), written);
-        Abandon(error);
-      }
+      if (!HeldElsewhere(error)) Abandon(error);
+      if (!patience.Pause()) Refuse();
     }
-    if (!CutAt(target.get(), written) || !FlushFileBuffers(target.get())) Abandon(GetLastError());
-    if (!target.Close()) Abandon(GetLastError());
-    source.Close();
-    Discard();
   }
 
   void Discard() {
     if (temp_.empty()) return;
+    FILE_DISPOSITION_INFO gone{TRUE};
+    const bool deleted =
+        SetFileInformationByHandle(file_.get(), FileDispositionInfo, &gone, sizeof gone) != 0;
     file_.Close();
-    DeleteFileW(temp_.c_str());
+    if (!deleted) DeleteFileW(temp_.c_str());
     temp_.clear();
+  }
+
+  [[noreturn]] void Refuse(const SourceLocation& where = SourceLocation::current()) {
+    Discard();
+    Fail(FailureKind::kPermissionDenied, where);
   }
 
   [[noreturn]] void Abandon(DWORD error, const SourceLocation& where = SourceLocation::current()) {
@@ -144,53 +215,10 @@ class ReplacingStore final : public StoredFile {
   }
 
   std::wstring listing_;
+  std::optional<FileStamp> before_;
   std::wstring temp_;  // empty once committed or discarded
   UniqueHandle file_;
-};
-
-// The listing's own bytes, overwritten from the start.
-class InPlaceStore final : public StoredFile {
- public:
-  explicit InPlaceStore(UniqueHandle file) : file_(std::move(file)) {}
-  ~InPlaceStore() override { Finish(); }
-  InPlaceStore(const InPlaceStore&) = delete;
-  InPlaceStore& operator=(const InPlaceStore&) = delete;
-
-  void Write(std::string_view bytes) override {
-    CheckOpen();
-    begun_ = true;
-    if (const DWORD error = WriteAll(file_.get(), bytes, written_)) {
-      Finish();
-      FailWithHostError(static_cast<int>(error));
-    }
-  }
-
-  void Commit() override {
-    CheckOpen();
-    if (!CutAt(file_.get(), written_) || !FlushFileBuffers(file_.get())) {
-      const int error = LastError();
-      Finish();
-      FailWithHostError(error);
-    }
-    if (!file_.Close()) FailWithLastError();
-  }
-
- private:
-  void CheckOpen() const {
-    if (!file_.valid()) Fail(FailureKind::kIllegalFunctionCall);
-  }
-
-  // Cuts away what is left of the old content once the new content has
-  // begun, as DOS cuts a file at its first write.
-  void Finish() {
-    if (!file_.valid()) return;
-    if (begun_) CutAt(file_.get(), written_);  // the failure that led here is what counts
-    file_.Close();
-  }
-
-  UniqueHandle file_;
-  std::uint64_t written_ = 0;
-  bool begun_ = false;  // a write, even of nothing, cuts the old content
+  std::chrono::milliseconds held_wait_;
 };
 
 // Six letters and digits, different for every call of every process.
@@ -232,18 +260,6 @@ TempFile CreateTemp(const std::wstring& listing, DWORD attributes) {
   return temp;
 }
 
-std::unique_ptr<StoredFile> StoreInPlace(const std::wstring& listing) {
-  UniqueHandle file = OpenExisting(listing, GENERIC_WRITE);
-  RegularFileInformation(file.get());
-  return std::make_unique<InPlaceStore>(std::move(file));
-}
-
-std::unique_ptr<StoredFile> StoreNewFile(const std::wstring& path) {
-  TempFile temp = CreateTemp(path, FILE_ATTRIBUTE_ARCHIVE);
-  if (!temp.file.valid()) FailWithHostError(static_cast<int>(temp.error));
-  return std::make_unique<ReplacingStore>(path, std::move(temp.name), std::move(temp.file));
-}
-
 // The file that a link leads to, whose content is what gets replaced.
 std::wstring FinalPath(const std::wstring& path) {
   UniqueHandle file = OpenExisting(path, 0);
@@ -260,19 +276,41 @@ std::wstring FinalPath(const std::wstring& path) {
   }
 }
 
+// The listing open for writing, once another program that holds it open
+// without sharing it for writing lets go of it, within `wait`.
+UniqueHandle OpenForWriting(const std::wstring& listing, std::chrono::milliseconds wait) {
+  Patience patience(wait);
+  for (;;) {
+    UniqueHandle file(CreateFileW(listing.c_str(), GENERIC_WRITE, kDenyNone, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_DELETE_PENDING) {
+      FailWithHostError(static_cast<int>(error));
+    }
+    if (!patience.Pause()) Fail(FailureKind::kPermissionDenied);
+  }
+}
+
 DWORD AttributesOf(const std::wstring& path) {
   return GetFileAttributesW(path.c_str());
 }
 
 }  // namespace
 
-std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path) {
+std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path,
+                                          const std::optional<FileStamp>& loaded,
+                                          std::chrono::milliseconds held_wait) {
   std::wstring listing = path;
   DWORD attributes = AttributesOf(listing);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return StoreNewFile(listing);
-    FailWithHostError(static_cast<int>(error));
+    if (error != ERROR_FILE_NOT_FOUND) FailWithHostError(static_cast<int>(error));
+    if (loaded) Fail(FailureKind::kPermissionDenied);  // removed since it was loaded
+    TempFile temp = CreateTemp(listing, FILE_ATTRIBUTE_ARCHIVE);
+    if (!temp.file.valid()) FailWithHostError(static_cast<int>(temp.error));
+    return std::make_unique<ReplacingStore>(listing, std::nullopt, std::move(temp.name),
+                                            std::move(temp.file), held_wait);
   }
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     listing = FinalPath(listing);
@@ -282,21 +320,17 @@ std::unique_ptr<StoredFile> OpenHostStore(const std::wstring& path) {
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
     Fail(FailureKind::kPathFileAccessError);
   }
-  // Only to see that the listing may be written, and what it is: another
-  // program that opens it meanwhile may need it to be shared for deletion,
-  // which a handle of this program's would not grant.
-  UniqueHandle file = OpenExisting(listing, GENERIC_WRITE);
+  // Open only to see that the listing may be written and what it is: a
+  // handle of this program's own would keep it from being replaced.
+  UniqueHandle file = OpenForWriting(listing, held_wait);
   const BY_HANDLE_FILE_INFORMATION information = RegularFileInformation(file.get());
-  // Replacing would leave the other names with the old listing.
-  if (information.nNumberOfLinks > 1) return std::make_unique<InPlaceStore>(std::move(file));
   file.Close();
+  const FileStamp stamp = StampOf(information);
+  if (loaded && stamp != *loaded) Fail(FailureKind::kPermissionDenied);
   TempFile temp = CreateTemp(listing, (attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE);
-  if (!temp.file.valid()) {
-    if (temp.error == ERROR_ACCESS_DENIED) return StoreInPlace(listing);
-    FailWithHostError(static_cast<int>(temp.error));
-  }
-  auto store =
-      std::make_unique<ReplacingStore>(listing, std::move(temp.name), std::move(temp.file));
+  if (!temp.file.valid()) FailWithHostError(static_cast<int>(temp.error));
+  auto store = std::make_unique<ReplacingStore>(listing, stamp, std::move(temp.name),
+                                                std::move(temp.file), held_wait);
   store->TakeCreationTimeOf(information);
   return store;
 }
