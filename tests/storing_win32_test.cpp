@@ -23,8 +23,9 @@ TEST(WindowsStoreRunTest, AListingHeldOpenElsewhereIsReportedAndKept) {
   for (const char* area : {"FIRST", "HELD", "LAST"}) {
     board.Write(std::string(area) + "/FILES.BBS", listing);
   }
-  HANDLE other = CreateFileW((board.root() / "HELD/FILES.BBS").c_str(), GENERIC_READ,
-                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE other =
+      CreateFileW((board.root() / "HELD/FILES.BBS").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
   RunResult run = board.Run({});
   CloseHandle(other);

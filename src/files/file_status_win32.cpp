@@ -24,10 +24,10 @@ BY_HANDLE_FILE_INFORMATION RegularFileInformation(HANDLE file) {
 }
 
 FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  return {information.dwVolumeSerialNumber,
-          Join(information.nFileIndexHigh, information.nFileIndexLow),
-          Join(information.nFileSizeHigh, information.nFileSizeLow),
-          Join(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime)};
+  return {
+      information.dwVolumeSerialNumber, Join(information.nFileIndexHigh, information.nFileIndexLow),
+      Join(information.nFileSizeHigh, information.nFileSizeLow),
+      Join(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime)};
 }
 
 DWORD CurrentStamp(const std::wstring& path, std::optional<FileStamp>& stamp) {

@@ -35,13 +35,14 @@ std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path, FileStamp* lo
 // read-only attribute, or may not be written.
 //
 // The new content goes to a file created beside the listing, named
-// ".<name>.corvenda-XXXXXX", flushed to the disk, and Commit renames it over
-// the listing in one step, so a full disk, a device error or the end of the
+// ".<name>.corvenda-XXXXXX" and shared for reading only, flushed to the
+// disk, and Commit renames it over the listing in one step, so a full disk, a device error or the end of the
 // program at any moment leaves the listing whole: old or new, never part of
 // either. The new file takes the listing's attributes (hidden, system,
 // archive) and creation time; its security is that of a new file in the
-// directory. A listing reached through a link has the link's target
-// replaced. A listing with several hard links is replaced under the name it
+// directory. Before creating it, the store removes the files of that name
+// that killed runs left, those it can open for deletion. A listing reached
+// through a link has the link's target replaced. A listing with several hard links is replaced under the name it
 // was reached by; its other names keep the old listing, whole.
 //
 // A directory that refuses a new file refuses the listing too: rewriting

@@ -14,14 +14,13 @@
 #include "base/source_location.h"
 #include "files/file_status_win32.h"
 #include "files/host_files_win32.h"
+#include "files/temp_name.h"
 #include "host/host_error.h"
 #include "host/unique_handle_win32.h"
 
 namespace corvenda {
 namespace {
 
-// Keeps a temporary name within the host's limit for one entry.
-constexpr std::size_t kMaxNameInTemp = 128;
 constexpr int kTempAttempts = 100;
 // The attributes a stored listing keeps; a new file is always archive.
 constexpr DWORD kKeptAttributes =
@@ -221,22 +220,52 @@ class ReplacingStore final : public StoredFile {
   std::chrono::milliseconds held_wait_;
 };
 
-// Six letters and digits, different for every call of every process.
-std::wstring TempSuffix() {
-  static std::uint64_t calls = 0;
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  std::uint64_t bits = static_cast<std::uint64_t>(now.QuadPart) ^
-                       (std::uint64_t{GetCurrentProcessId()} << 32) ^
-                       (++calls * 0x9E3779B97F4A7C15u);
-  // SplitMix64's finaliser spreads every input bit over the result.
-  bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9u;
-  bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBu;
-  bits ^= bits >> 31;
-  static constexpr wchar_t kDigits[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::wstring suffix;
-  for (int i = 0; i < 6; ++i, bits /= 36) suffix += kDigits[bits % 36];
-  return suffix;
+// What the temporary files of a listing are called, up to their suffix.
+std::wstring TempPrefix(const Location& at) {
+  return L"." + at.entry.substr(0, kMaxNameInTemp) + L".corvenda-";
+}
+
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Removes a file of the temporary name beside the listing if it is a
+// regular file (never a link) that no writer holds open: a writer shares
+// its file with nobody who would delete it, so this opening fails while the
+// writer lives. The handle then is the file that goes.
+void RemoveIfLeftOver(const std::wstring& path) {
+  UniqueHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kDenyNone, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) return;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file.get(), &information) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return;
+  }
+  FILE_DISPOSITION_INFO gone{TRUE};
+  SetFileInformationByHandle(file.get(), FileDispositionInfo, &gone, sizeof gone);
+}
+
+// The temporary files of earlier stores of this listing that their runs
+// left behind, killed while storing. Letter case does not matter in the
+// names, as it does not to the system.
+void RemoveLeftovers(const Location& at) {
+  const std::wstring prefix = TempPrefix(at);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW((at.directory + prefix + L"*").c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        name.size() > prefix.size() && SameIgnoringCase(name.substr(0, prefix.size()), prefix) &&
+        IsTempSuffix(name.substr(prefix.size()))) {
+      RemoveIfLeftOver(at.directory + std::wstring(name));
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 struct TempFile {
@@ -245,13 +274,17 @@ struct TempFile {
   DWORD error = 0;
 };
 
+// Created exclusively, beside the listing, once the leftovers there are
+// gone; shared for reading only, which keeps other runs from taking it for
+// a leftover while it is open.
 TempFile CreateTemp(const std::wstring& listing, DWORD attributes) {
   const Location at = Split(listing);
+  RemoveLeftovers(at);
   TempFile temp;
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    temp.name =
-        at.directory + L"." + at.entry.substr(0, kMaxNameInTemp) + L".corvenda-" + TempSuffix();
-    temp.file = UniqueHandle(CreateFileW(temp.name.c_str(), GENERIC_WRITE | DELETE, kDenyNone,
+    const std::string suffix = TempSuffix();
+    temp.name = at.directory + TempPrefix(at) + std::wstring(suffix.begin(), suffix.end());
+    temp.file = UniqueHandle(CreateFileW(temp.name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                                          nullptr, CREATE_NEW, attributes, nullptr));
     if (temp.file.valid()) return temp;
     temp.error = GetLastError();

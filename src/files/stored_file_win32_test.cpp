@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -214,8 +215,71 @@ TEST_F(StoredFileTest, OldContentStaysUntilCommitAndNoTempIsLeft) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].substr(0, 20), ".FILES.BBS.corvenda-") << entries[0];
     EXPECT_EQ(entries[0].size(), 26u) << entries[0];
+    // As another run would try to take it for a leftover.
+    HANDLE taken = CreateFileW(dir_.Wide(entries[0]).c_str(), DELETE, kDenyNone, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(taken, INVALID_HANDLE_VALUE) << "its writer shares it with nobody who deletes";
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+    if (taken != INVALID_HANDLE_VALUE) CloseHandle(taken);
   }
   EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+}
+
+// A file of the temporary name beside the listing that nobody holds open
+// was left by a run that was killed, and a store takes it away; one that
+// its writer holds stays, as does anything named otherwise or that is no
+// regular file. Letter case does not matter, as it does not to Windows.
+TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
+  const std::vector<std::string> left_by_kills = {
+      ".FILES.BBS.corvenda-DEAD01", ".files.bbs.corvenda-x9Zq0a", ".NEW.BBS.corvenda-DEAD02"};
+  const std::vector<std::string> others = {
+      ".FILES.BBS.corvenda-ABCDE",  ".FILES.BBS.corvenda-ABCDEFG", ".FILES.BBS.corvenda-ABC-EF",
+      ".FILES.BBS.corvenda-ABC.EF", ".OTHER.BBS.corvenda-ABCDEF",  "FILES.BBS.corvenda-ABCDEF",
+      ".FILES.BBS.corvenda-"};
+  dir_.Write("FILES.BBS", "old\r\n");
+  for (const std::string& name : left_by_kills) dir_.Write(name, "a killed run's listing\r\n");
+  for (const std::string& name : others) dir_.Write(name, "something else\r\n");
+  dir_.Write(".FILES.BBS.corvenda-LIVE01", "a listing being written\r\n");
+  std::optional<OtherProgram> live;
+  live.emplace(dir_.Wide(".FILES.BBS.corvenda-LIVE01"), FILE_SHARE_READ, GENERIC_WRITE | DELETE);
+  dir_.MakeDir(".FILES.BBS.corvenda-DIR001");
+  dir_.MakeDir("AREA");
+  dir_.Write("AREA/.FILES.BBS.corvenda-DEAD03", "another area's\r\n");
+
+  Store(dir_.DosName("FILES.BBS"), "new\r\n");
+  Store(dir_.DosName("NEW.BBS"), "new\r\n");
+
+  std::vector<std::string> kept = others;
+  for (const char* name : {"FILES.BBS", "NEW.BBS", "AREA", ".FILES.BBS.corvenda-LIVE01",
+                           ".FILES.BBS.corvenda-DIR001"}) {
+    kept.push_back(name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(dir_.Entries(), kept);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
+  EXPECT_EQ(dir_.Entries("AREA"), std::vector<std::string>{".FILES.BBS.corvenda-DEAD03"});
+
+  // Its writer gone, the last one goes with the next store.
+  live.reset();
+  Store(dir_.DosName("FILES.BBS"), "newer\r\n");
+  std::erase(kept, ".FILES.BBS.corvenda-LIVE01");
+  EXPECT_EQ(dir_.Entries(), kept);
+}
+
+// Two runs store the same listing at once: the second one's look for
+// leftovers leaves the first one's temporary file alone, the first one
+// stores its listing, and the second, which finds it changed, leaves it.
+TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  const Text name(dir_.DosName("FILES.BBS"));
+  std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
+  first->Write("first\r\n");
+  std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
+  second->Write("second\r\n");
+  EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt);
+  EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n");
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
@@ -266,8 +330,8 @@ TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
       {"replaced",
        [&] {
          dir_.Write("NEXT.BBS", "other program\r\n");
-         ASSERT_TRUE(MoveFileExW(dir_.Wide("NEXT.BBS").c_str(), listing.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING))
+         ASSERT_TRUE(
+             MoveFileExW(dir_.Wide("NEXT.BBS").c_str(), listing.c_str(), MOVEFILE_REPLACE_EXISTING))
              << GetLastError();
        }},
       {"removed", [&] { ASSERT_TRUE(DeleteFileW(listing.c_str())) << GetLastError(); }},
