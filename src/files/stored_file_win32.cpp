@@ -157,8 +157,8 @@ class ReplacingStore final : public StoredFile {
     if (!FlushFileBuffers(file_.get())) Abandon(GetLastError());
     ReplaceListing();
     temp_.clear();
-    // The rename down to the disk too, as MOVEFILE_WRITE_THROUGH has it;
-    // the content already is, and the new name stands either way.
+    // The rename down to the disk too, as far as flushing the file takes
+    // it; the content already is, and the new name stands either way.
     FlushFileBuffers(file_.get());
     file_.Close();
   }
