@@ -2,17 +2,20 @@
 // many times over. After every kill each listing holds, byte for byte,
 // either its old content or its complete new content; whatever else the
 // kill left behind carries the temporary name; and a run after the last
-// kill completes.
+// kill completes and leaves no temporary file in any area. Both ways of
+// storing are killed: into unnamed files, and into named ones as on a file
+// system without unnamed files.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
-#include <cstdlib>
 #include <vector>
 
 #include "board.h"
@@ -22,11 +25,12 @@ namespace corvenda::testing {
 namespace {
 
 constexpr int kAreas = 40;
-// CORVENDA_CRASH_KILLS lowers the count for the builds that run the same
-// code again more slowly (Clang, the sanitizers); the default build kills 200.
+// The kills of each of the two tests: CORVENDA_CRASH_KILLS, all told,
+// lowers the count for the builds that run the same code again more slowly
+// (Clang, the sanitizers); the default build kills 200.
 int Kills() {
   const char* kills = std::getenv("CORVENDA_CRASH_KILLS");
-  return kills != nullptr && std::atoi(kills) > 0 ? std::atoi(kills) : 200;
+  return (kills != nullptr && std::atoi(kills) > 0 ? std::atoi(kills) : 200) / 2;
 }
 
 std::string AreaName(int area) {
@@ -56,24 +60,27 @@ class CrashTest : public ::testing::Test {
     board_.Write("FLSEARCH.CTL", control);
   }
 
-  // Puts every listing back to its old content and takes away what earlier
-  // kills left; gives the number of temporary files taken away.
-  int Reset() {
-    int temporaries = 0;
+  // Puts every listing back to its old content; notes the temporary files
+  // that kills left and that no run has taken away yet.
+  void Reset() {
     for (int area = 0; area < kAreas; ++area) {
-      const auto directory = board_.root() / AreaName(area);
-      for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "FILES.BBS") continue;
-        EXPECT_TRUE(IsTemporaryName(name)) << name;
-        std::filesystem::remove(entry.path());
-        ++temporaries;
-      }
+      for (const std::string& name : Temporaries(area)) left_.insert(AreaName(area) + "/" + name);
       if (board_.Read(AreaName(area) + "/FILES.BBS") != old_[area]) {
         board_.Write(AreaName(area) + "/FILES.BBS", old_[area]);
       }
     }
-    return temporaries;
+  }
+
+  // What is in the area besides its listing, all of it temporary files.
+  std::vector<std::string> Temporaries(int area) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(board_.root() / AreaName(area))) {
+      const std::string name = entry.path().filename().string();
+      if (name == "FILES.BBS") continue;
+      EXPECT_TRUE(IsTemporaryName(name)) << name;
+      names.push_back(name);
+    }
+    return names;
   }
 
   // The number of listings that hold their new content; fails the test for
@@ -91,45 +98,64 @@ class CrashTest : public ::testing::Test {
     return stored;
   }
 
+  // Kills runs again and again, with these extra environment entries, then
+  // lets one run complete.
+  void KillAgainAndAgain(const char* way, const std::vector<std::string>& environment) {
+    // Each kill waits, polling, until the run has marked a randomly chosen
+    // number of areas, then lets it go on for a random moment more, up to
+    // about the time one area takes, so that kills fall anywhere in an
+    // area's loading, re-wrapping, writing, flushing and renaming.
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> area_of_kill(0, kAreas - 1);
+    std::uniform_int_distribution<int> extra_microseconds(0, 4000);
+    const int kills = Kills();
+    int killed = 0, part_way = 0;
+    for (int kill_number = 0; kill_number < kills && !HasFailure(); ++kill_number) {
+      Reset();
+      const int area = area_of_kill(random);
+      const pid_t run = board_.Start({CORVENDA_EXE}, environment);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (MarkersShown(board_.OutputSoFar()) < area &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(extra_microseconds(random)));
+      kill(run, SIGKILL);
+      if (board_.Wait(run).status == 128 + SIGKILL) ++killed;
+      const int stored = CountNew();
+      if (stored > 0 && stored < kAreas) ++part_way;
+    }
+    Reset();
+    int waiting = 0;
+    for (int area = 0; area < kAreas; ++area) waiting += static_cast<int>(Temporaries(area).size());
+
+    RunResult last = board_.Run({}, environment);
+    EXPECT_EQ(last.status, 0);
+    EXPECT_EQ(last.out, CompletedRunOutput(kAreas));
+    EXPECT_EQ(CountNew(), kAreas);
+    EXPECT_EQ(TemporaryFileUnder(board_.root().string()), "") << "the last run took every one away";
+    std::printf(
+        "%s temporary files: %d kills, %d during a run, %d part way through the board; "
+        "%zu temporary files left by kills, %d of them still there before the last run, none "
+        "after it\n",
+        way, kills, killed, part_way, left_.size(), waiting);
+    EXPECT_GT(killed, kills * 3 / 4) << "most kills must land during a run";
+    EXPECT_GT(part_way, 0);
+  }
+
   Board board_;
   std::vector<std::string> old_, new_;
+  std::set<std::string> left_;  // every temporary file a kill left, by area and name
 };
 
 TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKill) {
-  // Each kill waits, polling, until the run has marked a randomly chosen
-  // number of areas, then lets it go on for a random moment more, up to
-  // about the time one area takes, so that kills fall anywhere in an area's
-  // loading, re-wrapping, writing, flushing and renaming.
-  std::mt19937 random(20261222);
-  std::uniform_int_distribution<int> area_of_kill(0, kAreas - 1);
-  std::uniform_int_distribution<int> extra_microseconds(0, 4000);
-  const int kills = Kills();
-  int killed = 0, part_way = 0, temporaries = 0;
-  for (int kill_number = 0; kill_number < kills && !HasFailure(); ++kill_number) {
-    temporaries += Reset();
-    const int area = area_of_kill(random);
-    const pid_t run = board_.Start({CORVENDA_EXE});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (MarkersShown(board_.OutputSoFar()) < area &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(extra_microseconds(random)));
-    kill(run, SIGKILL);
-    if (board_.Wait(run).status == 128 + SIGKILL) ++killed;
-    const int stored = CountNew();
-    if (stored > 0 && stored < kAreas) ++part_way;
-  }
-  temporaries += Reset();
+  KillAgainAndAgain("unnamed", {});
+}
 
-  RunResult last = board_.Run({});
-  EXPECT_EQ(last.status, 0);
-  EXPECT_EQ(last.out, CompletedRunOutput(kAreas));
-  EXPECT_EQ(CountNew(), kAreas);
-  std::printf("%d kills, %d during a run, %d part way through the board, %d temporary files left\n",
-              kills, killed, part_way, temporaries);
-  EXPECT_GT(killed, kills * 3 / 4) << "most kills must land during a run";
-  EXPECT_GT(part_way, 0);
+// As on a file system without unnamed files, through the test seam: the
+// temporary file has its name while it is written, and a kill leaves it.
+TEST_F(CrashTest, EveryListingIsOldOrNewAfterAKillWithNamedTemporaryFiles) {
+  KillAgainAndAgain("named", {"CORVENDA_TEST_NO_TMPFILE=1"});
 }
 
 }  // namespace

@@ -199,5 +199,30 @@ TEST(TrimmingRunTest, ReadOnlyListingIsLeftAsItWas) {
   EXPECT_EQ(board.Read("LAST/FILES.BBS"), listing);
 }
 
+// What runs killed while storing left beside the listings is taken away by
+// the next run, in the areas it stores; nothing else is.
+TEST(TrimmingRunTest, TemporaryFilesOfKilledRunsAreTakenAway) {
+  Board board;
+  const std::string listing = LongLine("A.ZIP", 80) + "\r\n";
+  board.Write("FLSEARCH.CTL", "A\r\nB\r\n");
+  board.Write("A/FILES.BBS", listing);
+  board.Write("B/FILES.BBS", listing);
+  board.Write("A/.FILES.BBS.corvenda-K1ll3d", "a killed run's listing");
+  board.Write("B/.FILES.BBS.corvenda-AB12CD", "a killed run's listing");
+  board.Write("B/.FILES.BBS.corvenda-EF34GH", "a killed run's listing");
+  board.Write("B/.FILES.BBS.corvenda-notes", "someone's notes");
+  board.Write("C/.FILES.BBS.corvenda-IJ56KL", "no area of this board");
+  RunResult run = board.Run({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, CompletedRunOutput(2));
+  EXPECT_EQ(board.Read("B/FILES.BBS"), Rewrapped(listing.substr(0, 80), 0) + "\r\n");
+  for (const char* gone : {"A/.FILES.BBS.corvenda-K1ll3d", "B/.FILES.BBS.corvenda-AB12CD",
+                           "B/.FILES.BBS.corvenda-EF34GH"}) {
+    EXPECT_FALSE(board.Exists(gone)) << gone;
+  }
+  EXPECT_TRUE(board.Exists("B/.FILES.BBS.corvenda-notes"));
+  EXPECT_TRUE(board.Exists("C/.FILES.BBS.corvenda-IJ56KL"));
+}
+
 }  // namespace
 }  // namespace corvenda::testing

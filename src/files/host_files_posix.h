@@ -22,10 +22,14 @@ std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* load
 // the read-only attribute (no write permission bit at all; checked by the
 // program itself, so it holds for root too) or that may not be written.
 //
-// The new content goes to a file created beside the listing, named
-// ".<name>.corvenda-XXXXXX", and Commit renames it over the listing, so a
-// full disk, a device error or the end of the program at any moment leaves
-// the listing whole: old or new, never part of either. The listing keeps
+// The new content goes to a file created beside the listing, without a
+// name where the file system allows (O_TMPFILE) and otherwise named
+// ".<name>.corvenda-XXXXXX", and Commit gives it that name, if it has none,
+// and renames it over the listing, so a full disk, a device error or the
+// end of the program at any moment leaves the listing whole: old or new,
+// never part of either. The file is locked (flock) until it is renamed or
+// gone; before creating it, the store removes the files of that name that
+// killed runs left, those whose lock it can have. The listing keeps
 // its permission bits and, where the host allows, its owner and group. A
 // listing reached through a symbolic link has the link's target replaced;
 // the link stays. A listing with several hard links is replaced under the

@@ -37,9 +37,10 @@ UniqueHandle OpenExisting(const std::wstring& path, DWORD access) {
   return file;
 }
 
-std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path) {
+std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path, FileStamp* loaded) {
   UniqueHandle file = OpenExisting(path, GENERIC_READ);
-  RegularFileInformation(file.get());
+  const BY_HANDLE_FILE_INFORMATION information = RegularFileInformation(file.get());
+  if (loaded) *loaded = StampOf(information);
   return std::make_unique<HostInputFile>(std::move(file));
 }
 

@@ -1,10 +1,14 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +17,14 @@
 #include "base/source_location.h"
 #include "files/file_status_posix.h"
 #include "files/host_files_posix.h"
+#include "files/temp_name.h"
 #include "host/host_error.h"
 #include "host/unique_handle_posix.h"
 
 namespace corvenda {
 namespace {
 
-// Keeps a temporary name within the host's limit for one entry.
-constexpr std::size_t kMaxNameInTemp = 128;
+constexpr int kTempAttempts = 100;
 
 // The path up to and including its last slash ("" for none), and the rest.
 struct Location {
@@ -32,6 +36,15 @@ Location Split(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {"", path};
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+const char* DirectoryName(const Location& at) {
+  return at.directory.empty() ? "." : at.directory.c_str();
+}
+
+// What the temporary files of a listing are called, up to their suffix.
+std::string TempPrefix(const Location& at) {
+  return "." + at.entry.substr(0, kMaxNameInTemp) + ".corvenda-";
 }
 
 // The error number of the first failing write, or 0; `written` counts every
@@ -64,14 +77,147 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary file is locked (flock) by its writer from its creation until
+// it has replaced the listing or gone, and the lock goes with the writer:
+// a file of the temporary name whose lock can be had was left by a run that
+// was killed. A file system without such locks keeps every temporary file
+// from being taken for a leftover, its writer's too.
+void Lock(int fd) {
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// Removes a file of the temporary name beside the listing if it is a
+// regular file (never a link) and no writer holds its lock, taking the
+// lock first and making sure that the name still leads to that file.
+void RemoveIfLeftOver(int directory, const char* name) {
+  struct stat named;
+  if (fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
+    return;
+  }
+  UniqueFd fd(openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;  // its writer lives
+  struct stat held;
+  if (fstat(fd.get(), &held) != 0 || fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameFile(held, named)) {
+    return;
+  }
+  unlinkat(directory, name, 0);
+}
+
+// The temporary files of earlier stores of this listing that their runs
+// left behind, killed while storing. A directory that cannot be read keeps
+// them, and nothing else of the directory is touched.
+void RemoveLeftovers(const Location& at) {
+  struct CloseDirectory {
+    void operator()(DIR* directory) const { closedir(directory); }
+  };
+  const std::string prefix = TempPrefix(at);
+  std::unique_ptr<DIR, CloseDirectory> directory(opendir(DirectoryName(at)));
+  if (!directory) return;
+  while (const dirent* entry = readdir(directory.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(prefix) && IsTempSuffix(name.substr(prefix.size()))) {
+      RemoveIfLeftOver(dirfd(directory.get()), entry->d_name);
+    }
+  }
+}
+
+// The new content, in a file of its own beside the listing, locked.
+// Where the file system allows, the file has no name until Commit, so that
+// the end of the program at any moment before then leaves nothing behind.
+struct TempFile {
+  std::string name;  // empty while the file has none
+  UniqueFd fd;
+  int error = 0;  // why there is no file
+};
+
+// A named file, created exclusively and readable by nobody else until it
+// has the listing's attributes.
+TempFile CreateNamedTemp(const Location& at) {
+  TempFile temp;
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    temp.name = at.directory + TempPrefix(at) + "XXXXXX";
+    temp.fd = UniqueFd(mkstemp(temp.name.data()));
+    if (!temp.fd.valid()) {
+      temp.error = errno;
+      return temp;
+    }
+    Lock(temp.fd.get());
+    // Another run may have taken the file for a leftover in the moment
+    // before it was locked; it is gone then, and the next name is tried.
+    struct stat held, named;
+    if (fstat(temp.fd.get(), &held) == 0 && lstat(temp.name.c_str(), &named) == 0 &&
+        SameFile(held, named)) {
+      return temp;
+    }
+  }
+  temp.fd.Close();
+  temp.error = EEXIST;
+  return temp;
+}
+
+std::string ProcPathOf(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+#ifdef O_TMPFILE
+// The test seam for the named temporary files of file systems that have no
+// unnamed ones: CORVENDA_TEST_NO_TMPFILE set to anything makes every store
+// take those.
+bool UnnamedFilesRefusedForTests() {
+  const char* refused = std::getenv("CORVENDA_TEST_NO_TMPFILE");
+  return refused != nullptr && *refused != '\0';
+}
+#endif
+
+// An unnamed file (O_TMPFILE) in the listing's directory, which Commit
+// names through /proc; a named one where the file system or the host
+// cannot do that.
+TempFile CreateTemp(const Location& at) {
+#ifdef O_TMPFILE
+  if (!UnnamedFilesRefusedForTests()) {
+    TempFile temp;
+    temp.fd = UniqueFd(open(DirectoryName(at), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (temp.fd.valid()) {
+      if (faccessat(AT_FDCWD, ProcPathOf(temp.fd.get()).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+        Lock(temp.fd.get());
+        return temp;
+      }
+      temp.fd.Close();
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      // The file system has unnamed files but refuses this one: full, for
+      // one, or a directory that takes no new files.
+      temp.error = errno;
+      return temp;
+    }
+  }
+#endif
+  return CreateNamedTemp(at);
+}
+
 // The new content beside the listing; it takes the listing's place only on
 // Commit, so until then the old content stays whole.
 class ReplacingStore final : public StoredFile {
  public:
   // `before` is what the listing's name led to when storing began.
-  ReplacingStore(std::string listing, std::optional<FileStamp> before, std::string temp,
-                 UniqueFd fd)
-      : listing_(std::move(listing)), before_(before), temp_(std::move(temp)), fd_(std::move(fd)) {}
+  ReplacingStore(std::string listing, std::optional<FileStamp> before, TempFile temp)
+      : listing_(std::move(listing)),
+        before_(before),
+        temp_(std::move(temp.name)),
+        fd_(std::move(temp.fd)),
+        hold_(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0)) {
+    if (!hold_.valid()) {
+      const int error = errno;
+      if (!temp_.empty()) unlink(temp_.c_str());
+      FailWithHostError(error);
+    }
+  }
   ~ReplacingStore() override { Discard(); }
 
   void Write(std::string_view bytes) override {
@@ -83,14 +229,17 @@ class ReplacingStore final : public StoredFile {
   void Commit() override {
     CheckOpen();
     if (fsync(fd_.get()) != 0) Abandon(errno);
+    // The lock stays with `hold_`, the same open file, until the rename.
     if (fd_.Close() != 0) Abandon(errno);
     // Another program's change since storing began is not overwritten.
     if (CurrentStamp(listing_) != before_) {
       Discard();
       Fail(FailureKind::kPermissionDenied);
     }
+    if (temp_.empty()) GiveName();
     if (rename(temp_.c_str(), listing_.c_str()) != 0) Abandon(errno);
     temp_.clear();
+    hold_.Close();
     SyncDirectory(Split(listing_).directory);
   }
 
@@ -114,14 +263,33 @@ class ReplacingStore final : public StoredFile {
 
  private:
   void CheckOpen() const {
-    if (temp_.empty()) Fail(FailureKind::kIllegalFunctionCall);
+    if (!hold_.valid() || !fd_.valid()) Fail(FailureKind::kIllegalFunctionCall);
   }
 
+  // Links the unnamed file into the directory under a temporary name, the
+  // moment before the rename.
+  void GiveName() {
+    const Location at = Split(listing_);
+    const std::string file = ProcPathOf(hold_.get());
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+      std::string name = at.directory + TempPrefix(at) + TempSuffix();
+      if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temp_ = std::move(name);
+        return;
+      }
+      if (errno != EEXIST) Abandon(errno);
+    }
+    Abandon(EEXIST);
+  }
+
+  // Unlinks the named file while its lock still holds, so that no other
+  // run takes a file of the same name for it.
   void Discard() {
-    if (temp_.empty()) return;
+    if (!hold_.valid()) return;
     fd_.Close();
-    unlink(temp_.c_str());
+    if (!temp_.empty()) unlink(temp_.c_str());
     temp_.clear();
+    hold_.Close();
   }
 
   [[noreturn]] void Abandon(int error, const SourceLocation& where = SourceLocation::current()) {
@@ -131,34 +299,18 @@ class ReplacingStore final : public StoredFile {
 
   std::string listing_;
   std::optional<FileStamp> before_;
-  std::string temp_;  // empty once committed or discarded
-  UniqueFd fd_;
+  std::string temp_;  // empty while unnamed, and once committed or discarded
+  UniqueFd fd_;       // for writing; closed at Commit
+  UniqueFd hold_;     // the same open file and its lock; closed when done
 };
 
-struct TempFile {
-  std::string name;
-  UniqueFd fd;
-  int error = 0;
-};
-
-// Created exclusively and readable by nobody else until it has the
-// listing's attributes.
-TempFile CreateTemp(const std::string& listing) {
-  Location at = Split(listing);
-  TempFile temp;
-  temp.name = at.directory + "." + at.entry.substr(0, kMaxNameInTemp) + ".corvenda-XXXXXX";
-  temp.fd = UniqueFd(mkstemp(temp.name.data()));
-  if (!temp.fd.valid()) temp.error = errno;
-  return temp;
-}
-
-std::unique_ptr<StoredFile> StoreNewFile(const std::string& path) {
-  TempFile temp = CreateTemp(path);
+std::unique_ptr<ReplacingStore> StoreBeside(const std::string& listing,
+                                            std::optional<FileStamp> before) {
+  const Location at = Split(listing);
+  RemoveLeftovers(at);
+  TempFile temp = CreateTemp(at);
   if (!temp.fd.valid()) FailWithHostError(temp.error);
-  auto store = std::make_unique<ReplacingStore>(path, std::nullopt, std::move(temp.name),
-                                                std::move(temp.fd));
-  store->SetMode(0666 & ~CurrentUmask());  // the normal attributes of a created file
-  return store;
+  return std::make_unique<ReplacingStore>(listing, before, std::move(temp));
 }
 
 std::string ResolveLinks(const std::string& path) {
@@ -208,15 +360,14 @@ std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
                                           const std::optional<FileStamp>& loaded) {
   if (!target.exists) {
     if (loaded) Fail(FailureKind::kPermissionDenied);  // removed since it was loaded
-    return StoreNewFile(target.path);
+    auto store = StoreBeside(target.path, std::nullopt);
+    store->SetMode(0666 & ~CurrentUmask());  // the normal attributes of a created file
+    return store;
   }
   const ExistingListing existing = CheckExisting(target, loaded);
   const std::string& listing = existing.path;
   const struct stat& status = existing.status;
-  TempFile temp = CreateTemp(listing);
-  if (!temp.fd.valid()) FailWithHostError(temp.error);
-  auto store = std::make_unique<ReplacingStore>(listing, StampOf(status), std::move(temp.name),
-                                                std::move(temp.fd));
+  auto store = StoreBeside(listing, StampOf(status));
   store->TakeAttributesOf(status);
   return store;
 }

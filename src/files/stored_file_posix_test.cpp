@@ -1,12 +1,16 @@
 // Storing through the host's file system, with real files.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 #include "files/files.h"
 #include "files/files_testing.h"
 #include "files/scratch_dir.h"
+#include "host/unique_handle_posix.h"
 
 namespace corvenda {
 namespace {
@@ -88,19 +93,130 @@ TEST_F(StoredFileTest, ReplacesTheListingAndKeepsItsAttributes) {
   }
 }
 
-TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
-  dir_.Write("FILES.BBS", "old\r\n");
-  {
-    std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
-    stored->Write("new\r\n");
-    EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
-    std::vector<std::string> entries = dir_.Entries();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].substr(0, 20), ".FILES.BBS.corvenda-") << entries[0];
-    EXPECT_EQ(entries[0].size(), 26u) << entries[0];
+// Whether another open of the file could lock it: false while a writer
+// holds its lock.
+bool Lockable(const std::string& path) {
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_TRUE(fd.valid()) << path;
+  return flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// The two ways a store keeps its new content: in a file without a name
+// until Commit, or, where the file system has no such files, in a named one
+// from the start (which the test seam CORVENDA_TEST_NO_TMPFILE chooses).
+enum class Temporaries { kUnnamed, kNamed };
+constexpr Temporaries kBothWays[] = {Temporaries::kUnnamed, Temporaries::kNamed};
+
+const char* NameOf(Temporaries way) {
+  return way == Temporaries::kUnnamed ? "unnamed" : "named";
+}
+
+class TemporariesAre {
+ public:
+  explicit TemporariesAre(Temporaries way) {
+    if (way == Temporaries::kNamed) setenv("CORVENDA_TEST_NO_TMPFILE", "1", 1);
   }
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
-  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+  ~TemporariesAre() { unsetenv("CORVENDA_TEST_NO_TMPFILE"); }
+  TemporariesAre(const TemporariesAre&) = delete;
+  TemporariesAre& operator=(const TemporariesAre&) = delete;
+};
+
+// Whether the file system of the directory has unnamed files.
+bool HasUnnamedFiles(const ScratchDir& dir) {
+  return UniqueFd(open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)).valid();
+}
+
+TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
+  for (const Temporaries way : kBothWays) {
+    if (way == Temporaries::kUnnamed && !HasUnnamedFiles(dir_)) continue;
+    const TemporariesAre taken(way);
+    dir_.Write("FILES.BBS", "old\r\n");
+    {
+      std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
+      stored->Write("new\r\n");
+      EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+      std::vector<std::string> entries = dir_.Entries();
+      if (way == Temporaries::kUnnamed) {
+        EXPECT_EQ(entries, std::vector<std::string>{"FILES.BBS"}) << "nothing there to be left";
+      } else {
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].substr(0, 20), ".FILES.BBS.corvenda-") << entries[0];
+        EXPECT_EQ(entries[0].size(), 26u) << entries[0];
+        EXPECT_FALSE(Lockable(dir_ / entries[0])) << "its writer holds its lock";
+      }
+    }
+    EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n") << NameOf(way);
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"}) << NameOf(way);
+  }
+}
+
+// A file of the temporary name beside the listing whose lock can be had was
+// left by a run that was killed, and a store takes it away; one whose
+// writer still holds it stays, as does anything named otherwise or that is
+// no regular file.
+TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
+  const std::vector<std::string> left_by_kills = {
+      ".FILES.BBS.corvenda-DEAD01", ".FILES.BBS.corvenda-x9Zq0a", ".NEW.BBS.corvenda-DEAD02"};
+  const std::vector<std::string> others = {
+      ".FILES.BBS.corvenda-ABCDE",  ".FILES.BBS.corvenda-ABCDEFG", ".FILES.BBS.corvenda-ABC-EF",
+      ".FILES.BBS.corvenda-ABC.EF", ".OTHER.BBS.corvenda-ABCDEF",  "FILES.BBS.corvenda-ABCDEF",
+      ".FILES.BBS.corvenda-"};
+  for (const Temporaries way : kBothWays) {
+    const TemporariesAre taken(way);
+    ScratchDir dir;
+    dir.Write("FILES.BBS", "old\r\n");
+    for (const std::string& name : left_by_kills) dir.Write(name, "a killed run's listing\r\n");
+    for (const std::string& name : others) dir.Write(name, "something else\r\n");
+    dir.Write(".FILES.BBS.corvenda-LIVE01", "a listing being written\r\n");
+    UniqueFd live(open((dir / ".FILES.BBS.corvenda-LIVE01").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(live.get(), LOCK_EX), 0);
+    dir.Write("TARGET.BBS", "a link's target\r\n");
+    ASSERT_EQ(symlink("TARGET.BBS", (dir / ".FILES.BBS.corvenda-LINK01").c_str()), 0);
+    dir.MakeDir(".FILES.BBS.corvenda-DIR001");
+    ASSERT_EQ(mkfifo((dir / ".FILES.BBS.corvenda-FIFO01").c_str(), 0644), 0);
+    dir.MakeDir("AREA");
+    dir.Write("AREA/.FILES.BBS.corvenda-DEAD03", "another area's\r\n");
+
+    StoreWhole(*files_, dir.DosName("FILES.BBS"), "new\r\n");
+    StoreWhole(*files_, dir.DosName("NEW.BBS"), "new\r\n");
+
+    std::vector<std::string> kept = others;
+    for (const char* name : {"FILES.BBS", "NEW.BBS", "TARGET.BBS", "AREA",
+                             ".FILES.BBS.corvenda-LIVE01", ".FILES.BBS.corvenda-LINK01",
+                             ".FILES.BBS.corvenda-DIR001", ".FILES.BBS.corvenda-FIFO01"}) {
+      kept.push_back(name);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(dir.Entries(), kept) << NameOf(way);
+    EXPECT_EQ(dir.Read("FILES.BBS"), "new\r\n");
+    EXPECT_EQ(dir.Read("TARGET.BBS"), "a link's target\r\n");
+    EXPECT_EQ(dir.Entries("AREA"), std::vector<std::string>{".FILES.BBS.corvenda-DEAD03"});
+
+    // Its writer gone, the last one goes with the next store.
+    live.Close();
+    StoreWhole(*files_, dir.DosName("FILES.BBS"), "newer\r\n");
+    std::erase(kept, ".FILES.BBS.corvenda-LIVE01");
+    EXPECT_EQ(dir.Entries(), kept) << NameOf(way);
+  }
+}
+
+// Two runs store the same listing at once: the second one's look for
+// leftovers leaves the first one's temporary file alone, the first one
+// stores its listing, and the second, which finds it changed, leaves it.
+TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
+  for (const Temporaries way : kBothWays) {
+    const TemporariesAre taken(way);
+    dir_.Write("FILES.BBS", "old\r\n");
+    const Text name(dir_.DosName("FILES.BBS"));
+    std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
+    first->Write("first\r\n");
+    std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
+    second->Write("second\r\n");
+    EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt) << NameOf(way);
+    EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied) << NameOf(way);
+    EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n") << NameOf(way);
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"}) << NameOf(way);
+  }
 }
 
 TEST_F(StoredFileTest, CreatesAMissingFileWithNormalAttributes) {

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
 #include "base/failure_testing.h"
 #include "files/files.h"
 #include "files/files_testing.h"
+#include "files/host_files_win32.h"
 #include "files/scratch_dir.h"
 
 namespace corvenda {
@@ -23,6 +31,19 @@ BY_HANDLE_FILE_INFORMATION InformationOf(const std::wstring& path) {
   EXPECT_TRUE(GetFileInformationByHandle(file, &information));
   CloseHandle(file);
   return information;
+}
+
+// Moves the time of the file's last write by `delta` (in 100 ns).
+void SetLastWriteTime(const std::wstring& path, std::int64_t delta) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  FILETIME time = InformationOf(path).ftLastWriteTime;
+  ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
+  value.QuadPart += static_cast<std::uint64_t>(delta);
+  time = {value.LowPart, value.HighPart};
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time)) << GetLastError();
+  CloseHandle(file);
 }
 
 // Wine on a Linux file system, for one, cannot set a creation time.
@@ -39,20 +60,120 @@ bool KeepsCreationTimes(const ScratchDir& dir) {
   return CompareFileTime(&kept, &old_time) == 0;
 }
 
-// Another program's handle on a file, with the sharing it grants.
+// Another program's handle on a file, with the access and sharing it asks
+// for.
 class OtherProgram {
  public:
-  OtherProgram(const std::wstring& path, DWORD share)
-      : file_(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+  OtherProgram(const std::wstring& path, DWORD share, DWORD access = GENERIC_READ)
+      : file_(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
     EXPECT_NE(file_, INVALID_HANDLE_VALUE) << GetLastError();
   }
-  ~OtherProgram() { CloseHandle(file_); }
+  ~OtherProgram() { LetGo(); }
   OtherProgram(const OtherProgram&) = delete;
   OtherProgram& operator=(const OtherProgram&) = delete;
 
+  // Deletes the file, which goes once this handle does.
+  void Delete() {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    EXPECT_TRUE(SetFileInformationByHandle(file_, FileDispositionInfo, &gone, sizeof gone))
+        << GetLastError();
+  }
+  void LetGo() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+  }
+
  private:
   HANDLE file_;
+};
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Runs a command line to its end; false when it could not be started.
+bool RunCommand(std::wstring command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, 30'000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+// The host's name of a file under Wine.
+std::string UnixName(const std::wstring& path) {
+  using Convert = char*(CDECL*)(const wchar_t*);
+  // Through void (*)(), which any function pointer may be cast to.
+  const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = convert ? convert(path.c_str()) : nullptr;
+  if (name == nullptr) return "";
+  std::string unix_name = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return unix_name;
+}
+
+// Runs a shell command of the host under Wine, to its end: Wine starts a
+// host program without waiting for it, so the command leaves a file behind
+// when it is done, looked for meanwhile.
+bool RunOnHost(const std::string& command, const std::wstring& done) {
+  DeleteFileW(done.c_str());
+  const std::string line = "Z:\\usr\\bin\\sh -c \"" + command + "; : >'" + UnixName(done) + "'\"";
+  if (!RunCommand(std::wstring(line.begin(), line.end()))) return false;
+  for (int look = 0; look < 100 && GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES;
+       ++look) {
+    Sleep(50);
+  }
+  return DeleteFileW(done.c_str()) != 0;
+}
+
+// A directory in which nobody may create a file while this lives, its files
+// still writable: on Windows a denying entry in its access list; under Wine,
+// which does not enforce access lists, the host's immutable flag (which
+// needs root). `refused()` is false where neither can be had.
+class NewFilesRefused {
+ public:
+  explicit NewFilesRefused(const std::wstring& directory)
+      : directory_(directory), done_(directory + L".DONE") {
+    if (!Set(true)) return;
+    const std::wstring probe = directory_ + L"\\PROBE";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    refused_ = file == INVALID_HANDLE_VALUE;
+    if (!refused_) {
+      CloseHandle(file);
+      DeleteFileW(probe.c_str());
+      Set(false);
+    }
+  }
+  ~NewFilesRefused() {
+    if (refused_) Set(false);
+  }
+  NewFilesRefused(const NewFilesRefused&) = delete;
+  NewFilesRefused& operator=(const NewFilesRefused&) = delete;
+
+  bool refused() const { return refused_; }
+
+ private:
+  bool Set(bool refuse) const {
+    if (UnderWine()) {
+      return RunOnHost(std::string("/usr/bin/chattr ") + (refuse ? "+i" : "-i") + " '" +
+                           UnixName(directory_) + "'",
+                       done_);
+    }
+    return RunCommand(L"icacls \"" + directory_ + L"\" " +
+                      (refuse ? L"/deny *S-1-1-0:(WD)" : L"/remove:d *S-1-1-0"));
+  }
+
+  std::wstring directory_;
+  std::wstring done_;
+  bool refused_ = false;
 };
 
 class StoredFileTest : public testing::Test {
@@ -94,8 +215,71 @@ TEST_F(StoredFileTest, OldContentStaysUntilCommitAndNoTempIsLeft) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].substr(0, 20), ".FILES.BBS.corvenda-") << entries[0];
     EXPECT_EQ(entries[0].size(), 26u) << entries[0];
+    // As another run would try to take it for a leftover.
+    HANDLE taken = CreateFileW(dir_.Wide(entries[0]).c_str(), DELETE, kDenyNone, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(taken, INVALID_HANDLE_VALUE) << "its writer shares it with nobody who deletes";
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+    if (taken != INVALID_HANDLE_VALUE) CloseHandle(taken);
   }
   EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+}
+
+// A file of the temporary name beside the listing that nobody holds open
+// was left by a run that was killed, and a store takes it away; one that
+// its writer holds stays, as does anything named otherwise or that is no
+// regular file. Letter case does not matter, as it does not to Windows.
+TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
+  const std::vector<std::string> left_by_kills = {
+      ".FILES.BBS.corvenda-DEAD01", ".files.bbs.corvenda-x9Zq0a", ".NEW.BBS.corvenda-DEAD02"};
+  const std::vector<std::string> others = {
+      ".FILES.BBS.corvenda-ABCDE",  ".FILES.BBS.corvenda-ABCDEFG", ".FILES.BBS.corvenda-ABC-EF",
+      ".FILES.BBS.corvenda-ABC.EF", ".OTHER.BBS.corvenda-ABCDEF",  "FILES.BBS.corvenda-ABCDEF",
+      ".FILES.BBS.corvenda-"};
+  dir_.Write("FILES.BBS", "old\r\n");
+  for (const std::string& name : left_by_kills) dir_.Write(name, "a killed run's listing\r\n");
+  for (const std::string& name : others) dir_.Write(name, "something else\r\n");
+  dir_.Write(".FILES.BBS.corvenda-LIVE01", "a listing being written\r\n");
+  std::optional<OtherProgram> live;
+  live.emplace(dir_.Wide(".FILES.BBS.corvenda-LIVE01"), FILE_SHARE_READ, GENERIC_WRITE | DELETE);
+  dir_.MakeDir(".FILES.BBS.corvenda-DIR001");
+  dir_.MakeDir("AREA");
+  dir_.Write("AREA/.FILES.BBS.corvenda-DEAD03", "another area's\r\n");
+
+  Store(dir_.DosName("FILES.BBS"), "new\r\n");
+  Store(dir_.DosName("NEW.BBS"), "new\r\n");
+
+  std::vector<std::string> kept = others;
+  for (const char* name : {"FILES.BBS", "NEW.BBS", "AREA", ".FILES.BBS.corvenda-LIVE01",
+                           ".FILES.BBS.corvenda-DIR001"}) {
+    kept.push_back(name);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(dir_.Entries(), kept);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
+  EXPECT_EQ(dir_.Entries("AREA"), std::vector<std::string>{".FILES.BBS.corvenda-DEAD03"});
+
+  // Its writer gone, the last one goes with the next store.
+  live.reset();
+  Store(dir_.DosName("FILES.BBS"), "newer\r\n");
+  std::erase(kept, ".FILES.BBS.corvenda-LIVE01");
+  EXPECT_EQ(dir_.Entries(), kept);
+}
+
+// Two runs store the same listing at once: the second one's look for
+// leftovers leaves the first one's temporary file alone, the first one
+// stores its listing, and the second, which finds it changed, leaves it.
+TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  const Text name(dir_.DosName("FILES.BBS"));
+  std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
+  first->Write("first\r\n");
+  std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
+  second->Write("second\r\n");
+  EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt);
+  EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n");
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
@@ -115,48 +299,168 @@ TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
-TEST_F(StoredFileTest, AListingOpenElsewhere) {
-  const std::string name = dir_.DosName("FILES.BBS");
+// Rewriting a shared file in place could tear it; the name that was stored
+// gets the new listing whole and the other names keep the old one whole.
+TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
+  dir_.Write("FILES.BBS", "a longer old listing\r\n");
+  ASSERT_TRUE(
+      CreateHardLinkW(dir_.Wide("OTHER.BBS").c_str(), dir_.Wide("FILES.BBS").c_str(), nullptr));
+  const BY_HANDLE_FILE_INFORMATION before = InformationOf(dir_.Wide("FILES.BBS"));
+
+  Store(dir_.DosName("FILES.BBS"), "new\r\n");
+
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
+  EXPECT_EQ(dir_.Read("OTHER.BBS"), "a longer old listing\r\n");
+  EXPECT_NE(InformationOf(dir_.Wide("FILES.BBS")).nFileIndexLow, before.nFileIndexLow);
+  EXPECT_EQ(InformationOf(dir_.Wide("OTHER.BBS")).nNumberOfLinks, 1u);
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"FILES.BBS", "OTHER.BBS"}));
+}
+
+// What another program does to a listing between its loading and its
+// storing stands; the new content is dropped and nothing is left behind.
+TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::wstring listing = dir_.Wide("FILES.BBS");
+  const std::vector<Case> cases = {
+      {"written", [&] { dir_.Write("FILES.BBS", "other program\r\n"); }},
+      {"written, same size", [&] { dir_.Write("FILES.BBS", "OLD, LOADED\r\n"); }},
+      {"replaced",
+       [&] {
+         dir_.Write("NEXT.BBS", "other program\r\n");
+         ASSERT_TRUE(
+             MoveFileExW(dir_.Wide("NEXT.BBS").c_str(), listing.c_str(), MOVEFILE_REPLACE_EXISTING))
+             << GetLastError();
+       }},
+      {"removed", [&] { ASSERT_TRUE(DeleteFileW(listing.c_str())) << GetLastError(); }},
+  };
+  const auto content = [&]() -> std::optional<std::string> {
+    if (GetFileAttributesW(listing.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    return dir_.Read("FILES.BBS");
+  };
+  for (bool before_commit : {false, true}) {
+    for (const Case& c : cases) {
+      dir_.Write("FILES.BBS", "old, loaded\r\n");
+      // Back a second, so that even a write of the same size within the
+      // file system's time resolution shows.
+      SetLastWriteTime(listing, -10'000'000);
+      const Text name(dir_.DosName("FILES.BBS"));
+      files_->OpenForReading(name);
+      std::unique_ptr<StoredFile> stored;
+      if (before_commit) stored = files_->OpenForStoring(name);
+      c.change();
+      const std::optional<std::string> after = content();
+      EXPECT_EQ(FailureOf([&] {
+                  if (!before_commit) stored = files_->OpenForStoring(name);
+                  stored->Write("new\r\n");
+                  stored->Commit();
+                }),
+                FailureKind::kPermissionDenied)
+          << c.what << (before_commit ? " before Commit" : " before storing");
+      stored.reset();
+      EXPECT_EQ(content(), after) << c.what;
+      const std::vector<std::string> left = dir_.Entries();
+      EXPECT_LE(left.size(), 1u) << c.what << ": " << (left.empty() ? "" : left.front());
+    }
+  }
+}
+
+TEST_F(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
+  dir_.Write("FILES.BBS", "old\r\n");
+  const Text name(dir_.DosName("files.bbs"));
+  files_->OpenForReading(name);
+  Store(std::string(name.Bytes()), "new\r\n");
+  files_->OpenForReading(name);
+  Store(std::string(name.Bytes()), "newer\r\n");
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "newer\r\n");
+}
+
+// A listing cannot be replaced while another program has it open or is
+// deleting it. The store tries again for a while (here a short one), then
+// gives up and leaves the listing as the other program holds it.
+TEST_F(StoredFileTest, AListingHeldOpenElsewhereIsRefusedOnceTheWaitIsOver) {
   struct Case {
     const char* what;
     DWORD share;
-    std::optional<FailureKind> failure;
+    DWORD access;
+    bool deleting;
+    bool before_storing;  // taken hold of before storing begins, else before Commit
   };
   const Case cases[] = {
-      {"shared whole", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, std::nullopt},
-      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE, std::nullopt},
-      {"shared for reading only", FILE_SHARE_READ, FailureKind::kPermissionDenied},
+      {"shared whole", kDenyNone, GENERIC_READ, false, false},
+      {"shared for writing", FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_READ, false, false},
+      {"shared for reading only", FILE_SHARE_READ, GENERIC_READ, false, false},
+      {"being deleted", kDenyNone, DELETE, true, false},
+      {"shared whole", kDenyNone, GENERIC_READ, false, true},
+      {"shared for reading only", FILE_SHARE_READ, GENERIC_READ, false, true},
+      {"not shared", 0, GENERIC_READ, false, true},
   };
   for (const Case& c : cases) {
+    const std::string what =
+        std::string(c.what) + (c.before_storing ? " before storing" : " before Commit");
     dir_.Write("FILES.BBS", "old content\r\n");
     {
-      OtherProgram other(dir_.Wide("FILES.BBS"), c.share);
-      EXPECT_EQ(FailureOf([&] { Store(name, "new\r\n"); }), c.failure) << c.what;
+      std::optional<OtherProgram> other;
+      const auto hold = [&] {
+        other.emplace(dir_.Wide("FILES.BBS"), c.share, c.access);
+        if (c.deleting) other->Delete();
+      };
+      if (c.before_storing) hold();
+      EXPECT_EQ(FailureOf([&] {
+                  std::unique_ptr<StoredFile> stored = OpenHostStore(
+                      dir_.Wide("FILES.BBS"), std::nullopt, std::chrono::milliseconds(100));
+                  stored->Write("new\r\n");
+                  if (!c.before_storing) hold();
+                  stored->Commit();
+                }),
+                FailureKind::kPermissionDenied)
+          << what;
+      if (!c.deleting) {
+        other.reset();
+        EXPECT_EQ(dir_.Read("FILES.BBS"), "old content\r\n") << what;
+      }
     }
-    EXPECT_EQ(dir_.Read("FILES.BBS"), c.failure ? "old content\r\n" : "new\r\n") << c.what;
-    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"}) << c.what;
+    EXPECT_EQ(dir_.Entries(),
+              c.deleting ? std::vector<std::string>{} : std::vector<std::string>{"FILES.BBS"})
+        << what << ": no temporary file left, the other program's deletion done";
   }
 }
 
-TEST_F(StoredFileTest, AListingWithSeveralNamesIsRewrittenInPlace) {
+TEST_F(StoredFileTest, AListingLetGoOfWhileTheStoreWaitsIsStored) {
   dir_.Write("FILES.BBS", "old content\r\n");
-  ASSERT_TRUE(
-      CreateHardLinkW(dir_.Wide("OTHER.BBS").c_str(), dir_.Wide("FILES.BBS").c_str(), nullptr));
-  Store(dir_.DosName("FILES.BBS"), "new\r\n");
+  const Text name(dir_.DosName("FILES.BBS"));
+  files_->OpenForReading(name);
+  std::unique_ptr<StoredFile> stored = files_->OpenForStoring(name);
+  stored->Write("new\r\n");
+  OtherProgram other(dir_.Wide("FILES.BBS"), FILE_SHARE_READ);
+  std::thread let_go([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.LetGo();
+  });
+  EXPECT_EQ(FailureOf([&] { stored->Commit(); }), std::nullopt);
+  let_go.join();
   EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
-  EXPECT_EQ(dir_.Read("OTHER.BBS"), "new\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
-TEST_F(StoredFileTest, InPlaceTheOldContentGoesOnceWritingBegins) {
-  dir_.Write("FILES.BBS", "old content\r\n");
-  ASSERT_TRUE(
-      CreateHardLinkW(dir_.Wide("OTHER.BBS").c_str(), dir_.Wide("FILES.BBS").c_str(), nullptr));
-  {
-    std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
-    EXPECT_EQ(dir_.Read("FILES.BBS"), "old content\r\n") << "opening alone changes nothing";
-    stored->Write("new");
-  }
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "new");
+// Without a new file beside it the listing could only be rewritten in
+// place, which a full disk or a crash could tear: it is refused instead.
+TEST_F(StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
+  dir_.MakeDir("AREA");
+  dir_.Write("AREA/FILES.BBS", "an old listing, longer\r\n");
+  const BY_HANDLE_FILE_INFORMATION before = InformationOf(dir_.Wide("AREA/FILES.BBS"));
+  NewFilesRefused refusal(dir_.Wide("AREA"));
+  if (!refusal.refused()) GTEST_SKIP() << "no directory here can be made to refuse new files";
+
+  EXPECT_EQ(FailureOf([&] { Store(dir_.DosName("AREA\\FILES.BBS"), "new\r\n"); }),
+            FailureKind::kPathFileAccessError);
+  EXPECT_EQ(FailureOf([&] { Store(dir_.DosName("AREA\\NEW.BBS"), "new\r\n"); }),
+            FailureKind::kPathFileAccessError);
+  EXPECT_EQ(dir_.Read("AREA/FILES.BBS"), "an old listing, longer\r\n");
+  EXPECT_EQ(InformationOf(dir_.Wide("AREA/FILES.BBS")).nFileIndexLow, before.nFileIndexLow);
+  EXPECT_EQ(dir_.Entries("AREA"), std::vector<std::string>{"FILES.BBS"});
 }
 
 }  // namespace
