@@ -326,8 +326,16 @@ struct ExistingListing {
   struct stat status;
 };
 
+// Only a link in the last place needs resolving: the rename replaces what
+// the name is, and links to directories on the way lead there all the same.
+std::string ListingPath(const std::string& path) {
+  struct stat entry;
+  if (lstat(path.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode)) return path;
+  return ResolveLinks(path);
+}
+
 ExistingListing CheckExisting(const HostPath& target, const std::optional<FileStamp>& loaded) {
-  ExistingListing listing{ResolveLinks(target.path), {}};
+  ExistingListing listing{ListingPath(target.path), {}};
   listing.status = RegularFileStatus(listing.path);
   if (loaded && StampOf(listing.status) != *loaded) Fail(FailureKind::kPermissionDenied);
   if ((listing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
