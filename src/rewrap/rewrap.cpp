@@ -79,32 +79,52 @@ std::size_t SplitColumn(std::string_view line) {
   return space == std::string_view::npos ? 0 : space + 1;
 }
 
+// A long line as both rules cut it: collapsed from column 61 on, the column
+// of the space it is cut after (0 when there is none, and the line stays
+// whole) and the spaces that follow the cut. Fails where RewrapEntry fails,
+// the length of its result included.
+struct CutLine {
+  std::string collapsed;
+  std::size_t split = 0;
+  std::size_t padding = 0;
+};
+
+CutLine CutLongLine(Text line, Real indent) {
+  CutLine cut;
+  cut.collapsed = std::move(line).Release();
+  if (!CollapseChangesNothing(cut.collapsed)) CollapseSpaces(cut.collapsed);
+  cut.split = SplitColumn(cut.collapsed);
+  // Without a space to cut at, cutting would split a word and padding
+  // would push the file name off column 1, so the line stays whole.
+  if (cut.split == 0) return cut;
+
+  // 31 + indent + (62 - split), formed once and rounded once.
+  int padding =
+      ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(cut.split)));
+  if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
+  cut.padding = static_cast<std::size_t>(padding);
+  if (cut.collapsed.size() + cut.padding > static_cast<std::size_t>(Text::kMaxLength)) {
+    Fail(FailureKind::kStringTooLong);
+  }
+  return cut;
+}
+
 }  // namespace
 
 Text RewrapEntry(Text line, Real indent) {
   if (line.Length() <= kWrapColumn) return line;
 
-  std::string collapsed = std::move(line).Release();
-  if (!CollapseChangesNothing(collapsed)) CollapseSpaces(collapsed);
-  std::size_t split = SplitColumn(collapsed);
-  // Without a space to cut at, cutting would split a word and padding
-  // would push the file name off column 1, so the line stays whole.
-  if (split == 0) return Text::Adopt(std::move(collapsed));
-
-  // 31 + indent + (62 - split), formed once and rounded once.
-  int padding = ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(split)));
-  if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
-  std::size_t length = collapsed.size() + static_cast<std::size_t>(padding);
-  if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+  CutLine cut = CutLongLine(std::move(line), indent);
+  if (cut.split == 0) return Text::Adopt(std::move(cut.collapsed));
 
   // Built in a buffer of exactly its size: growing the old one would
   // double its capacity, and a listing of long lines would take up to
   // twice its size in memory.
   std::string rewrapped;
-  rewrapped.reserve(length);
-  rewrapped.append(collapsed, 0, split);
-  rewrapped.append(static_cast<std::size_t>(padding), ' ');
-  rewrapped.append(collapsed, split, std::string::npos);
+  rewrapped.reserve(cut.collapsed.size() + cut.padding);
+  rewrapped.append(cut.collapsed, 0, cut.split);
+  rewrapped.append(cut.padding, ' ');
+  rewrapped.append(cut.collapsed, cut.split, std::string::npos);
   return Text::Adopt(std::move(rewrapped));
 }
 
