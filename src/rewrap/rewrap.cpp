@@ -1,6 +1,8 @@
 #include "rewrap/rewrap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +10,9 @@
 
 namespace corvenda {
 namespace {
+
+// The width of the screen the rows are laid out for.
+constexpr std::size_t kScreenWidth = 80;
 
 // Reduces every run of spaces that holds a column from 61 on to one space,
 // as a left-to-right scan that rejoins the line at each such space: the part
@@ -125,6 +130,70 @@ Text RewrapEntry(Text line, Real indent) {
   rewrapped.append(cut.collapsed, 0, cut.split);
   rewrapped.append(cut.padding, ' ');
   rewrapped.append(cut.collapsed, cut.split, std::string::npos);
+  return Text::Adopt(std::move(rewrapped));
+}
+
+Text RewrapEntryAllRows(Text line, Real indent) {
+  if (line.Length() <= kWrapColumn) return line;
+
+  CutLine cut = CutLongLine(std::move(line), indent);
+  if (cut.split == 0) return Text::Adopt(std::move(cut.collapsed));
+
+  // The rest starts at column split + padding + 1 of the line, which is
+  // column `first` of the second screen row: the description column moved
+  // by the indent the padding gave. From there a row holds `width` bytes up
+  // to column 60 and `reach` bytes up to its last column.
+  const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
+  const long first =
+      static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
+  const long width = kWrapColumn + 1 - first;
+  const long reach = static_cast<long>(kScreenWidth) + 1 - first;
+
+  // The rows are found first and the result is built once its length is
+  // known. Each cut adds a whole screen row to the result and the part
+  // before the padding takes at least one byte, so a result that fits
+  // holds at most this many; the length is checked before each is kept.
+  constexpr std::size_t kMaxCuts = (Text::kMaxLength - 1) / kScreenWidth;
+  std::array<std::uint16_t, kMaxCuts> cut_after;  // the space each row ends with
+  std::size_t cuts = 0;
+  std::size_t length = cut.split + cut.padding;
+  std::size_t start = 0;  // where the row being cut starts in the rest
+  if (width > 0) {
+    const auto row_bytes = static_cast<std::size_t>(width);
+    const auto long_word_bytes = static_cast<std::size_t>(reach - width);
+    while (tail.size() - start > row_bytes) {
+      std::size_t space = tail.substr(start, row_bytes).rfind(' ');
+      if (space == std::string_view::npos) {
+        // A word longer than a row is cut after when its space still falls
+        // on the row; if not, the rest stays as it is.
+        space = tail.substr(start + row_bytes, long_word_bytes).find(' ');
+        if (space == std::string_view::npos) break;
+        space += row_bytes;
+      }
+      // Only an indent below -13 can end a row past the screen's edge,
+      // where it would take fewer than no spaces to fill.
+      if (space + 1 > kScreenWidth) Fail(FailureKind::kIllegalFunctionCall);
+      length += kScreenWidth;
+      if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+      cut_after[cuts++] = static_cast<std::uint16_t>(start + space);
+      start += space + 1;
+    }
+  }
+  length += tail.size() - start;
+  if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+
+  std::string rewrapped;
+  rewrapped.reserve(length);
+  rewrapped.append(cut.collapsed, 0, cut.split);
+  rewrapped.append(cut.padding, ' ');
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < cuts; ++i) {
+    const std::size_t row = cut_after[i] + 1 - from;
+    rewrapped.append(tail.substr(from, row));
+    rewrapped.append(kScreenWidth - row, ' ');
+    from += row;
+  }
+  rewrapped.append(tail.substr(from));
   return Text::Adopt(std::move(rewrapped));
 }
 
