@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -86,14 +87,14 @@ std::size_t SplitColumn(std::string_view line) {
 
 // A long line as both rules cut it: collapsed from column 61 on, the column
 // of the space it is cut after (0 when there is none, and the line stays
-// whole) and the spaces that follow the cut. Fails where RewrapEntry fails,
-// the length of its result included.
+// whole) and the spaces that follow the cut.
 struct CutLine {
   std::string collapsed;
   std::size_t split = 0;
   std::size_t padding = 0;
 };
 
+// Fails where RewrapEntry fails, the length of its result included.
 CutLine CutLongLine(Text line, Real indent) {
   CutLine cut;
   cut.collapsed = std::move(line).Release();
@@ -112,6 +113,18 @@ CutLine CutLongLine(Text line, Real indent) {
     Fail(FailureKind::kStringTooLong);
   }
   return cut;
+}
+
+// Copies a row of the rest into the result. Rows are a few dozen bytes: in
+// 16-byte steps, the last one overlapping the one before, they take no
+// library call, which costs more here than the copy itself.
+void CopyRow(char* to, const char* from, std::size_t count) {
+  if (count < 16) {
+    std::memcpy(to, from, count);
+    return;
+  }
+  for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+  std::memcpy(to + count - 16, from + count - 16, 16);
 }
 
 }  // namespace
@@ -182,18 +195,20 @@ Text RewrapEntryAllRows(Text line, Real indent) {
   length += tail.size() - start;
   if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
 
-  std::string rewrapped;
-  rewrapped.reserve(length);
-  rewrapped.append(cut.collapsed, 0, cut.split);
-  rewrapped.append(cut.padding, ' ');
+  // Spaces throughout, then the pieces copied in: one fill and a plain copy
+  // a row are far cheaper than growing a string piece by piece.
+  std::string rewrapped(length, ' ');
+  char* out = rewrapped.data();
+  std::memcpy(out, cut.collapsed.data(), cut.split);
+  out += cut.split + cut.padding;
   std::size_t from = 0;
   for (std::size_t i = 0; i < cuts; ++i) {
     const std::size_t row = cut_after[i] + 1 - from;
-    rewrapped.append(tail.substr(from, row));
-    rewrapped.append(kScreenWidth - row, ' ');
+    CopyRow(out, tail.data() + from, row);
+    out += kScreenWidth;
     from += row;
   }
-  rewrapped.append(tail.substr(from));
+  std::memcpy(out, tail.data() + from, tail.size() - from);
   return Text::Adopt(std::move(rewrapped));
 }
 
