@@ -54,7 +54,8 @@ void RewrapListing(benchmark::State& state, Rule rule) {
 // several different lines: one line again and again lets the branch
 // predictor learn it by heart, which flatters short lines more than long ones.
 // A result too long for a text ends the line's re-wrap as a failure, which
-// is timed as well and counted.
+// is timed as well and counted: the all-rows rule makes 31 to 32 KB of a
+// line of 22,000 bytes and fails on every line of 32,767.
 void RewrapLongLine(benchmark::State& state, Rule rule) {
   std::vector<Text> lines;
   for (unsigned seed = 1; seed <= 16; ++seed) {
@@ -96,12 +97,14 @@ BENCHMARK(BM_RewrapLongLine)
     ->Arg(4096)
     ->Arg(8192)
     ->Arg(16384)
+    ->Arg(22000)
     ->Arg(32767)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewrapAllRowsLongLine)
     ->Arg(4096)
     ->Arg(8192)
     ->Arg(16384)
+    ->Arg(22000)
     ->Arg(32767)
     ->Unit(benchmark::kMicrosecond);
 
