@@ -321,8 +321,8 @@ TEST(RewrapEntryAllRowsTest, FailsWhenTheRowsMakeTheLineTooLong) {
   EXPECT_EQ(fitting.first->size(), 32767u);
   EXPECT_EQ(fitting.first->substr(32767 - 34), Columns(fits, 16377, 16410));
   EXPECT_EQ(OutcomeOf(RewrapEntryAllRows, over, 0).second, FailureKind::kStringTooLong);
-  EXPECT_TRUE(OutcomeOf(RewrapEntry, over, 0).first) << "today's rule has room for it";
-  // Today's rule failing fails this one the same way.
+  EXPECT_TRUE(OutcomeOf(RewrapEntry, over, 0).first) << "RewrapEntry's result fits";
+  // RewrapEntry failing fails this one the same way.
   EXPECT_EQ(OutcomeOf(RewrapEntryAllRows, kR, 32649).second, FailureKind::kStringTooLong);
   EXPECT_EQ(OutcomeOf(RewrapEntryAllRows, kR, 40000).second, FailureKind::kOverflow);
 }
@@ -370,7 +370,7 @@ TEST(RewrapEntryAllRowsTest, ASecondPassKeepsSingleSpacedLines) {
   EXPECT_GT(carried, 5000) << "too few lines were carried past their second row";
 }
 
-TEST(RewrapEntryAllRowsTest, TodaysRuleOverTheRowsGivesTodaysResult) {
+TEST(RewrapEntryAllRowsTest, RewrapEntryOverTheResultGivesItsResultForTheLine) {
   for (const std::string& line : SingleSpacedLines()) {
     for (Real indent : {0.0f, 2.5f, 3.5f, 5.0f, 13.0f, 46.0f}) {
       ASSERT_EQ(Rewrap(RewrapAllRows(line, indent), indent), Rewrap(line, indent))

@@ -57,7 +57,7 @@ inline Text ReferenceRewrap(Text line, Real indent) {
 }
 
 inline Text ReferenceRewrapAllRows(Text line, Real indent) {
-  // 1. Today's rule; a line it leaves uncut is the result.
+  // 1. RewrapEntry's rule; a line it leaves uncut is the result.
   if (line.Length() <= 60) return line;
   line = ReferenceCollapse(line);
   int split = ReferenceSplit(line);
@@ -65,7 +65,7 @@ inline Text ReferenceRewrapAllRows(Text line, Real indent) {
   Text head = line.Left(split);
   Text tail = line.From(split + 1);
   int count = ReferencePadding(split, indent);
-  // Its result has to fit, so this rule fails wherever that one does.
+  // Its result has to fit, so this rule fails wherever RewrapEntry does.
   static_cast<void>(head + Text::Spaces(count) + tail);
 
   // 2. The tail starts at column 14 + shown of its screen row; `width`
