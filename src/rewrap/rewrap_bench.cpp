@@ -74,8 +74,13 @@ void RewrapLongLine(benchmark::State& state, Rule rule) {
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-  state.counters["too_long"] =
-      benchmark::Counter(static_cast<double>(too_long), benchmark::Counter::kAvgIterations);
+  // A label rather than a counter: the CSV report wants the same counters
+  // in every run.
+  if (too_long != 0) {
+    state.SetLabel("too long for a text: " +
+                   std::to_string(100 * too_long / static_cast<std::int64_t>(state.iterations())) +
+                   "%");
+  }
 }
 
 void BM_RewrapRealisticListing(benchmark::State& state) {
