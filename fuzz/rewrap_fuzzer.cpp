@@ -1,5 +1,5 @@
-// RewrapEntry against the rule step by step: the same result or the same
-// kind of failure for every line and indent.
+// RewrapEntry and RewrapEntryAllRows against their rules step by step: the
+// same result or the same kind of failure for every line and indent.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Real indent = IndentFrom(data[0]);
   const Text line(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (OutcomeOf(RewrapEntry, line, indent) != OutcomeOf(ReferenceRewrap, line, indent)) {
+    std::abort();
+  }
+  if (OutcomeOf(RewrapEntryAllRows, line, indent) !=
+      OutcomeOf(ReferenceRewrapAllRows, line, indent)) {
     std::abort();
   }
   return 0;

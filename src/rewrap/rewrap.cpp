@@ -1,6 +1,9 @@
 #include "rewrap/rewrap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -8,6 +11,9 @@
 
 namespace corvenda {
 namespace {
+
+// The width of the screen the rows are laid out for.
+constexpr std::size_t kScreenWidth = 80;
 
 // Reduces every run of spaces that holds a column from 61 on to one space,
 // as a left-to-right scan that rejoins the line at each such space: the part
@@ -79,32 +85,130 @@ std::size_t SplitColumn(std::string_view line) {
   return space == std::string_view::npos ? 0 : space + 1;
 }
 
+// A long line as both rules cut it: collapsed from column 61 on, the column
+// of the space it is cut after (0 when there is none, and the line stays
+// whole) and the spaces that follow the cut.
+struct CutLine {
+  std::string collapsed;
+  std::size_t split = 0;
+  std::size_t padding = 0;
+};
+
+// Fails where RewrapEntry fails, the length of its result included.
+CutLine CutLongLine(Text line, Real indent) {
+  CutLine cut;
+  cut.collapsed = std::move(line).Release();
+  if (!CollapseChangesNothing(cut.collapsed)) CollapseSpaces(cut.collapsed);
+  cut.split = SplitColumn(cut.collapsed);
+  // Without a space to cut at, cutting would split a word and padding
+  // would push the file name off column 1, so the line stays whole.
+  if (cut.split == 0) return cut;
+
+  // 31 + indent + (62 - split), formed once and rounded once.
+  int padding =
+      ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(cut.split)));
+  if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
+  cut.padding = static_cast<std::size_t>(padding);
+  if (cut.collapsed.size() + cut.padding > static_cast<std::size_t>(Text::kMaxLength)) {
+    Fail(FailureKind::kStringTooLong);
+  }
+  return cut;
+}
+
+// Copies a row of the rest into the result. Rows are a few dozen bytes: in
+// 16-byte steps, the last one overlapping the one before, they take no
+// library call, which costs more here than the copy itself.
+void CopyRow(char* to, const char* from, std::size_t count) {
+  if (count < 16) {
+    std::memcpy(to, from, count);
+    return;
+  }
+  for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+  std::memcpy(to + count - 16, from + count - 16, 16);
+}
+
 }  // namespace
 
 Text RewrapEntry(Text line, Real indent) {
   if (line.Length() <= kWrapColumn) return line;
 
-  std::string collapsed = std::move(line).Release();
-  if (!CollapseChangesNothing(collapsed)) CollapseSpaces(collapsed);
-  std::size_t split = SplitColumn(collapsed);
-  // Without a space to cut at, cutting would split a word and padding
-  // would push the file name off column 1, so the line stays whole.
-  if (split == 0) return Text::Adopt(std::move(collapsed));
-
-  // 31 + indent + (62 - split), formed once and rounded once.
-  int padding = ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(split)));
-  if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
-  std::size_t length = collapsed.size() + static_cast<std::size_t>(padding);
-  if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+  CutLine cut = CutLongLine(std::move(line), indent);
+  if (cut.split == 0) return Text::Adopt(std::move(cut.collapsed));
 
   // Built in a buffer of exactly its size: growing the old one would
   // double its capacity, and a listing of long lines would take up to
   // twice its size in memory.
   std::string rewrapped;
-  rewrapped.reserve(length);
-  rewrapped.append(collapsed, 0, split);
-  rewrapped.append(static_cast<std::size_t>(padding), ' ');
-  rewrapped.append(collapsed, split, std::string::npos);
+  rewrapped.reserve(cut.collapsed.size() + cut.padding);
+  rewrapped.append(cut.collapsed, 0, cut.split);
+  rewrapped.append(cut.padding, ' ');
+  rewrapped.append(cut.collapsed, cut.split, std::string::npos);
+  return Text::Adopt(std::move(rewrapped));
+}
+
+Text RewrapEntryAllRows(Text line, Real indent) {
+  if (line.Length() <= kWrapColumn) return line;
+
+  CutLine cut = CutLongLine(std::move(line), indent);
+  if (cut.split == 0) return Text::Adopt(std::move(cut.collapsed));
+
+  // The rest starts at column split + padding + 1 of the line, which is
+  // column `first` of the second screen row: the description column moved
+  // by the indent the padding gave. From there a row holds `width` bytes up
+  // to column 60 and `reach` bytes up to its last column.
+  const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
+  const long first =
+      static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
+  const long width = kWrapColumn + 1 - first;
+  const long reach = static_cast<long>(kScreenWidth) + 1 - first;
+
+  // The rows are found first and the result is built once its length is
+  // known. Each cut adds a whole screen row to the result and the part
+  // before the padding takes at least one byte, so a result that fits
+  // holds at most this many; the length is checked before each is kept.
+  constexpr std::size_t kMaxCuts = (Text::kMaxLength - 1) / kScreenWidth;
+  std::array<std::uint16_t, kMaxCuts> cut_after;  // the space each row ends with
+  std::size_t cuts = 0;
+  std::size_t length = cut.split + cut.padding;
+  std::size_t start = 0;  // where the row being cut starts in the rest
+  if (width > 0) {
+    const auto row_bytes = static_cast<std::size_t>(width);
+    const auto long_word_bytes = static_cast<std::size_t>(reach - width);
+    while (tail.size() - start > row_bytes) {
+      std::size_t space = tail.substr(start, row_bytes).rfind(' ');
+      if (space == std::string_view::npos) {
+        // A word longer than a row is cut after when its space still falls
+        // on the row; if not, the rest stays as it is.
+        space = tail.substr(start + row_bytes, long_word_bytes).find(' ');
+        if (space == std::string_view::npos) break;
+        space += row_bytes;
+      }
+      // Only an indent below -13 can end a row past the screen's edge,
+      // where it would take fewer than no spaces to fill.
+      if (space + 1 > kScreenWidth) Fail(FailureKind::kIllegalFunctionCall);
+      length += kScreenWidth;
+      if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+      cut_after[cuts++] = static_cast<std::uint16_t>(start + space);
+      start += space + 1;
+    }
+  }
+  length += tail.size() - start;
+  if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+
+  // Spaces throughout, then the pieces copied in: one fill and a plain copy
+  // a row are far cheaper than growing a string piece by piece.
+  std::string rewrapped(length, ' ');
+  char* out = rewrapped.data();
+  std::memcpy(out, cut.collapsed.data(), cut.split);
+  out += cut.split + cut.padding;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < cuts; ++i) {
+    const std::size_t row = cut_after[i] + 1 - from;
+    CopyRow(out, tail.data() + from, row);
+    out += kScreenWidth;
+    from += row;
+  }
+  std::memcpy(out, tail.data() + from, tail.size() - from);
   return Text::Adopt(std::move(rewrapped));
 }
 

@@ -1,4 +1,4 @@
-// The re-wrap rule applied to every line of a file listing.
+// The re-wrap rules applied to every line of a file listing.
 #pragma once
 
 #include "base/numeric.h"
@@ -18,5 +18,21 @@ inline constexpr int kWrapColumn = 60;
 // fit in 16 bits and with kStringTooLong when the result would not fit in a
 // text.
 Text RewrapEntry(Text line, Real indent);
+
+// RewrapEntry carried through every screen row of the description. The line
+// is cut and padded as RewrapEntry does it, which puts the rest at column
+// 14 + s of the second row, s being the indent the rounded padding gave
+// (the indent itself when it is whole). That row, and every one after it,
+// then holds 47 - s bytes of the rest, so that it ends by column 60 like the
+// first: the rest is cut after its last space among them and followed by
+// spaces up to the end of the screen row. A word longer than that is cut
+// after instead when its space still falls on the row (by column 80);
+// otherwise everything from it on stays whole. An indent that leaves less
+// than one byte a row gives what RewrapEntry gives, as does a line that
+// RewrapEntry does not cut. Fails as RewrapEntry does, with kStringTooLong
+// also when the rows make the result too long for a text, and with
+// kIllegalFunctionCall when a row would need fewer than no spaces after it
+// (which takes an indent below -13).
+Text RewrapEntryAllRows(Text line, Real indent);
 
 }  // namespace corvenda

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -8,36 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure.h"
 #include "rewrap/rewrap.h"
+#include "rewrap/rewrap_testing.h"
 
 namespace corvenda {
 namespace {
 
-// One listing line per file of the sample archive listing: the name padded
-// to the description column, then the description lines joined by spaces.
+// One listing line per file of the sample archive listing, repeated up to
+// `count` lines.
 std::vector<Text> RealisticListing(std::size_t count) {
-  std::ifstream in(CORVENDA_CORPUS_DIR "/bfds/FILES.BBS", std::ios::binary);
   std::vector<Text> lines;
-  std::string line, entry;
-  auto flush = [&] {
-    if (!entry.empty() && lines.size() < count) lines.emplace_back(entry);
-    entry.clear();
-  };
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t text = line.find_first_not_of(' ');
-    if (text == std::string::npos) continue;
-    if (text == 0) {
-      flush();
-      std::string name = line.substr(0, line.find(' '));
-      name.resize(std::max<std::size_t>(name.size(), 12), ' ');
-      entry = name + " ";
-    } else {
-      if (entry.back() != ' ') entry += ' ';
-      entry += line.substr(text);
-    }
+  for (const std::string& entry : JoinedListingEntries(CORVENDA_CORPUS_DIR "/bfds/FILES.BBS")) {
+    if (lines.size() < count) lines.emplace_back(entry);
   }
-  flush();
   while (!lines.empty() && lines.size() < count) lines.push_back(lines[lines.size() % 97]);
   return lines;
 }
@@ -53,37 +36,82 @@ std::string ShortWordsAndSpaceRuns(std::size_t length, unsigned seed) {
   return line;
 }
 
-void BM_RewrapRealisticListing(benchmark::State& state) {
+using Rule = Text (*)(Text, Real);
+
+void RewrapListing(benchmark::State& state, Rule rule) {
   const std::vector<Text> listing = RealisticListing(1000);
   std::size_t bytes = 0;
   for (const Text& line : listing) bytes += static_cast<std::size_t>(line.Length());
   for (auto _ : state) {
-    for (const Text& line : listing) benchmark::DoNotOptimize(RewrapEntry(line, 5));
+    for (const Text& line : listing) benchmark::DoNotOptimize(rule(line, 5));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["lines"] = static_cast<double>(listing.size());
 }
-BENCHMARK(BM_RewrapRealisticListing);
 
 // The run hands each line over to the re-wrap without a copy, so the copy
 // made here for every pass is left out of the time. Passes rotate over
 // several different lines: one line again and again lets the branch
 // predictor learn it by heart, which flatters short lines more than long ones.
-void BM_RewrapLongLine(benchmark::State& state) {
+// A result too long for a text ends the line's re-wrap as a failure, which
+// is timed as well and counted: the all-rows rule makes 31 to 32 KB of a
+// line of 22,000 bytes and fails on every line of 32,767.
+void RewrapLongLine(benchmark::State& state, Rule rule) {
   std::vector<Text> lines;
   for (unsigned seed = 1; seed <= 16; ++seed) {
     lines.emplace_back(ShortWordsAndSpaceRuns(static_cast<std::size_t>(state.range(0)), seed));
   }
   std::size_t next = 0;
+  std::int64_t too_long = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Text copy = lines[next++ % lines.size()];
     state.ResumeTiming();
-    benchmark::DoNotOptimize(RewrapEntry(std::move(copy), 0));
+    try {
+      benchmark::DoNotOptimize(rule(std::move(copy), 0));
+    } catch (const Failure&) {
+      ++too_long;
+    }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  // A label rather than a counter: the CSV report wants the same counters
+  // in every run.
+  if (too_long != 0) {
+    state.SetLabel("too long for a text: " +
+                   std::to_string(100 * too_long / static_cast<std::int64_t>(state.iterations())) +
+                   "%");
+  }
 }
-BENCHMARK(BM_RewrapLongLine)->Arg(4096)->Arg(8192)->Arg(16384)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+void BM_RewrapRealisticListing(benchmark::State& state) {
+  RewrapListing(state, RewrapEntry);
+}
+void BM_RewrapAllRowsRealisticListing(benchmark::State& state) {
+  RewrapListing(state, RewrapEntryAllRows);
+}
+BENCHMARK(BM_RewrapRealisticListing);
+BENCHMARK(BM_RewrapAllRowsRealisticListing);
+
+void BM_RewrapLongLine(benchmark::State& state) {
+  RewrapLongLine(state, RewrapEntry);
+}
+void BM_RewrapAllRowsLongLine(benchmark::State& state) {
+  RewrapLongLine(state, RewrapEntryAllRows);
+}
+BENCHMARK(BM_RewrapLongLine)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Arg(16384)
+    ->Arg(22000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewrapAllRowsLongLine)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Arg(16384)
+    ->Arg(22000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace corvenda
