@@ -1,5 +1,7 @@
 // RewrapEntry and RewrapEntryAllRows against their rules step by step: the
-// same result or the same kind of failure for every line and indent.
+// same result or the same kind of failure for every line and indent. And
+// RewrapEntryKeeps against RewrapEntry, for the line and for what
+// RewrapEntry makes of it, which is how a run meets it the next night.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text line(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (OutcomeOf(RewrapEntry, line, indent) != OutcomeOf(ReferenceRewrap, line, indent)) {
     std::abort();
+  }
+  // Says the line comes back as it is exactly when it does, or fails alike.
+  auto keeps_agrees = [indent](const Text& given) {
+    const Outcome rewrapped = OutcomeOf(RewrapEntry, given, indent);
+    try {
+      const bool keeps = RewrapEntryKeeps(given, indent);
+      return rewrapped.first && keeps == (*rewrapped.first == given.Bytes());
+    } catch (const Failure& failure) {
+      return rewrapped.second == failure.kind();
+    }
+  };
+  if (!keeps_agrees(line)) std::abort();
+  if (const Outcome once = OutcomeOf(RewrapEntry, line, indent); once.first) {
+    if (!keeps_agrees(Text(*once.first))) std::abort();
   }
   if (OutcomeOf(RewrapEntryAllRows, line, indent) !=
       OutcomeOf(ReferenceRewrapAllRows, line, indent)) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,15 +58,11 @@ void CollapseSpaces(std::string& buffer) {
   buffer.erase(0, front);
 }
 
-// A line that does not start or end with a space and holds no two spaces in
-// a row from column 60 on comes out of the collapse pass as it went in: every
-// rejoin strips nothing and puts back the one space it took. Most listing
-// lines are like that, and this test is far cheaper than the pass. Each block
-// is scanned without an early exit so that the compiler can vectorise it.
-bool CollapseChangesNothing(std::string_view line) {
-  if (line.front() == ' ' || line.back() == ' ') return false;
+// Whether two spaces stand in a row from `from` on. Each block is scanned
+// without an early exit so that the compiler can vectorise it.
+bool HasDoubleSpace(std::string_view line, std::size_t from) {
   constexpr std::size_t kBlock = 64;
-  for (std::size_t block = kWrapColumn - 1; block + 1 < line.size(); block += kBlock) {
+  for (std::size_t block = from; block + 1 < line.size(); block += kBlock) {
     const std::size_t stop = std::min(block + kBlock, line.size() - 1);
     unsigned char doubled = 0;
     for (std::size_t i = block; i < stop; ++i) {
@@ -73,9 +70,18 @@ bool CollapseChangesNothing(std::string_view line) {
       const int next_space = line[i + 1] == ' ';
       doubled |= static_cast<unsigned char>(space & next_space);
     }
-    if (doubled != 0) return false;
+    if (doubled != 0) return true;
   }
-  return true;
+  return false;
+}
+
+// A line that does not start or end with a space and holds no two spaces in
+// a row from column 60 on comes out of the collapse pass as it went in: every
+// rejoin strips nothing and puts back the one space it took. Most listing
+// lines are like that, and this test is far cheaper than the pass.
+bool CollapseChangesNothing(std::string_view line) {
+  if (line.front() == ' ' || line.back() == ' ') return false;
+  return !HasDoubleSpace(line, kWrapColumn - 1);
 }
 
 // The column of the last space at or before column 60, or 0 when there is none.
@@ -94,7 +100,18 @@ struct CutLine {
   std::size_t padding = 0;
 };
 
+// The spaces after a cut at `split` of a collapsed line of `size` bytes.
 // Fails where RewrapEntry fails, the length of its result included.
+std::size_t Padding(std::size_t split, std::size_t size, Real indent) {
+  // 31 + indent + (62 - split), formed once and rounded once.
+  int padding = ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(split)));
+  if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
+  if (size + static_cast<std::size_t>(padding) > static_cast<std::size_t>(Text::kMaxLength)) {
+    Fail(FailureKind::kStringTooLong);
+  }
+  return static_cast<std::size_t>(padding);
+}
+
 CutLine CutLongLine(Text line, Real indent) {
   CutLine cut;
   cut.collapsed = std::move(line).Release();
@@ -103,15 +120,7 @@ CutLine CutLongLine(Text line, Real indent) {
   // Without a space to cut at, cutting would split a word and padding
   // would push the file name off column 1, so the line stays whole.
   if (cut.split == 0) return cut;
-
-  // 31 + indent + (62 - split), formed once and rounded once.
-  int padding =
-      ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(cut.split)));
-  if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
-  cut.padding = static_cast<std::size_t>(padding);
-  if (cut.collapsed.size() + cut.padding > static_cast<std::size_t>(Text::kMaxLength)) {
-    Fail(FailureKind::kStringTooLong);
-  }
+  cut.padding = Padding(cut.split, cut.collapsed.size(), indent);
   return cut;
 }
 
@@ -125,6 +134,27 @@ void CopyRow(char* to, const char* from, std::size_t count) {
   }
   for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
   std::memcpy(to + count - 16, from + count - 16, 16);
+}
+
+// Most long lines of a listing that a run went over are as it left them:
+// no space at either end, the padding a run of spaces that holds column 61
+// and starts by column 60, single spaces after it, and no space in the part
+// of the rest that the collapse brings back to the first row. Such a line
+// collapses to its head, one space and its rest, and is cut after that one
+// space; it comes back as it is when the run is that space and the padding
+// for the cut there. Gives nothing for a line of any other shape.
+std::optional<bool> KeepsSettledLine(std::string_view line, Real indent) {
+  if (line.front() == ' ' || line.back() == ' ' || line[kWrapColumn] != ' ') return std::nullopt;
+  std::size_t run_start = kWrapColumn;
+  while (run_start > 0 && line[run_start - 1] == ' ') --run_start;
+  if (run_start == kWrapColumn) return std::nullopt;
+  const std::size_t rest = line.find_first_not_of(' ', kWrapColumn);
+  const std::string_view after = line.substr(rest);
+  const std::size_t back_on_first_row = kWrapColumn - 1 - run_start;
+  if (after.substr(0, back_on_first_row).find(' ') != std::string_view::npos) return std::nullopt;
+  if (HasDoubleSpace(after, 0)) return std::nullopt;
+  const std::size_t run = rest - run_start;
+  return run == 1 + Padding(run_start + 1, line.size() - run + 1, indent);
 }
 
 }  // namespace
@@ -144,6 +174,28 @@ Text RewrapEntry(Text line, Real indent) {
   rewrapped.append(cut.padding, ' ');
   rewrapped.append(cut.collapsed, cut.split, std::string::npos);
   return Text::Adopt(std::move(rewrapped));
+}
+
+bool RewrapEntryKeeps(const Text& line, Real indent) {
+  if (line.Length() <= kWrapColumn) return true;
+  const std::string_view bytes = line.Bytes();
+  if (const std::optional<bool> keeps = KeepsSettledLine(bytes, indent)) return *keeps;
+  if (CollapseChangesNothing(bytes)) {
+    const std::size_t split = SplitColumn(bytes);
+    return split == 0 || Padding(split, bytes.size(), indent) == 0;
+  }
+  // The collapse goes to a buffer kept from call to call: most lines of a
+  // listing that a run already went over are long ones it keeps.
+  thread_local std::string collapsed;
+  collapsed.assign(bytes);
+  CollapseSpaces(collapsed);
+  const std::size_t split = SplitColumn(collapsed);
+  if (split == 0) return collapsed == bytes;
+  const std::size_t padding = Padding(split, collapsed.size(), indent);
+  const std::string_view kept(collapsed);
+  return bytes.size() == kept.size() + padding && bytes.substr(0, split) == kept.substr(0, split) &&
+         bytes.substr(split, padding).find_first_not_of(' ') == std::string_view::npos &&
+         bytes.substr(split + padding) == kept.substr(split);
 }
 
 Text RewrapEntryAllRows(Text line, Real indent) {

@@ -19,6 +19,11 @@ inline constexpr int kWrapColumn = 60;
 // text.
 Text RewrapEntry(Text line, Real indent);
 
+// Whether RewrapEntry gives the line back as it is, told without building
+// its result: for lines that a run went over already, this costs no memory.
+// Fails where RewrapEntry fails.
+bool RewrapEntryKeeps(const Text& line, Real indent);
+
 // RewrapEntry carried through every screen row of the description. The line
 // is cut and padded as RewrapEntry does it, which puts the rest at column
 // 14 + s of the second row, s being the indent the rounded padding gave

@@ -222,6 +222,46 @@ TEST(RewrapEntryTest, MatchesTheStepByStepRuleOnRandomLines) {
   EXPECT_GT(compared, 0);
 }
 
+// RewrapEntryKeeps says true exactly when RewrapEntry gives the line back,
+// and fails where it fails: over random lines, their first, second and
+// third passes (where most lines settle), and lines at the length limit.
+TEST(RewrapEntryTest, KeepsTellsWhetherTheLineComesBackAsItIs) {
+  std::mt19937 random(20261226);
+  std::uniform_int_distribution<int> lengths(0, 400);
+  const std::vector<Real> indents = {0, 2.5f, 5, 32730};
+  int kept = 0;
+  for (int i = 0; i < 2000; ++i) {
+    std::string line = RandomLine(random, lengths(random));
+    for (Real indent : indents) {
+      std::string pass = line;
+      for (int round = 0; round < 3; ++round) {
+        const Outcome rewrapped = OutcomeOf(RewrapEntry, pass, indent);
+        std::optional<FailureKind> failure;
+        bool keeps = false;
+        try {
+          keeps = RewrapEntryKeeps(Text(pass), indent);
+        } catch (const Failure& f) {
+          failure = f.kind();
+        }
+        ASSERT_EQ(failure, rewrapped.second) << "indent " << indent << " line [" << pass << "]";
+        if (!rewrapped.first) break;
+        ASSERT_EQ(keeps, *rewrapped.first == pass) << "indent " << indent << " line [" << pass << "]";
+        kept += keeps;
+        pass = *rewrapped.first;
+      }
+    }
+  }
+  EXPECT_GT(kept, 1000) << "the passes settle";
+  for (Real indent : {0.0f, 32648.0f, 32649.0f}) {
+    const Outcome rewrapped = OutcomeOf(RewrapEntry, kR, indent);
+    if (rewrapped.first) {
+      EXPECT_TRUE(RewrapEntryKeeps(Text(*rewrapped.first), indent)) << indent;
+    } else {
+      EXPECT_THROW(RewrapEntryKeeps(Text(kR), indent), Failure) << indent;
+    }
+  }
+}
+
 std::string RewrapAllRows(const std::string& line, Real indent) {
   return std::string(RewrapEntryAllRows(Text(line), indent).Bytes());
 }

@@ -198,18 +198,27 @@ void Run::LoadListing() {
 
 void Run::RewrapListing() {
   changed_entries_ = 0;
+  // --check alone only counts the lines that change.
+  const bool keep_results = !findings_ || findings_->wants_diff();
   for (int k = 0; k < entry_count_; ++k) {
-    Text& entry = listing_table_[static_cast<std::size_t>(k)];
-    // Only a longer line can change, and it is kept until that is known.
-    if (entry.Length() > kWrapColumn) {
-      Text rewrapped = RewrapEntry(Text(entry), second_line_indent_);
-      if (rewrapped != entry) {
-        entry = std::move(rewrapped);
-        entry_exact_[static_cast<std::size_t>(k)] = false;
-      }
+    const auto index = static_cast<std::size_t>(k);
+    Text& entry = listing_table_[index];
+    if (entry.Length() > kWrapColumn && !RewrapKeeps(entry)) {
+      entry_exact_[index] = false;
+      if (keep_results) entry = Rewrap(std::move(entry));
     }
-    if (!entry_exact_[static_cast<std::size_t>(k)]) ++changed_entries_;
+    if (!entry_exact_[index]) ++changed_entries_;
   }
+}
+
+Text Run::Rewrap(Text entry) const {
+  return options_.all_rows ? RewrapEntryAllRows(std::move(entry), second_line_indent_)
+                           : RewrapEntry(std::move(entry), second_line_indent_);
+}
+
+bool Run::RewrapKeeps(const Text& entry) const {
+  if (options_.all_rows) return RewrapEntryAllRows(entry, second_line_indent_) == entry;
+  return RewrapEntryKeeps(entry, second_line_indent_);
 }
 
 void Run::StoreListing() {
