@@ -251,5 +251,39 @@ TEST(CompareTest, WordsThatAreNoOptionsKeepTheNumberRules) {
   EXPECT_EQ(board.Run({"?"}).out, UsageScreen());
 }
 
+// --all-rows before or after the number, alone or with --check: a run
+// gives what the rule gives, a second run and --check then find nothing,
+// and a run without it takes the listing back to what it gives alone.
+TEST(CompareTest, AllRowsGoesWithTheNumberAndTheOtherOptions) {
+  const std::string description =
+      "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program (Archive Converter) is a "
+      "converter of archives. The program supports practically any archives types, if, "
+      "certainly, you have appropriate, archivers.\r\n";
+  Board plain;
+  plain.Write("FLSEARCH.CTL", "A a\r\n");
+  plain.Write("A/FILES.BBS", description);
+  ASSERT_EQ(plain.Run({"5"}).status, 0);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--all-rows", "5"}, {"5", "--ALL-ROWS"}}) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A a\r\n");
+    board.Write("A/FILES.BBS", description);
+    ASSERT_EQ(board.Run({"--check", args[0], args[1]}).status, 1);
+    ASSERT_EQ(board.Run(args).status, 0);
+    const std::string all_rows = board.Read("A/FILES.BBS");
+    EXPECT_EQ(all_rows,
+              "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program" + std::string(39, ' ') +
+                  "(Archive Converter) is a converter of" + std::string(43, ' ') +
+                  "archives. The program supports" + std::string(50, ' ') +
+                  "practically any archives types, if," + std::string(45, ' ') +
+                  "certainly, you have appropriate," + std::string(48, ' ') + "archivers.\r\n");
+    RunResult again = board.Run({"--check", args[1], args[0]});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "1 listing checked, none would change\n");
+    ASSERT_EQ(board.Run({"5"}).status, 0);
+    EXPECT_EQ(board.Read("A/FILES.BBS"), plain.Read("A/FILES.BBS"));
+  }
+}
+
 }  // namespace
 }  // namespace corvenda::testing

@@ -295,5 +295,27 @@ TEST_F(TerminalTest, TheDiffIsDrawnInColourWithTheListingsBytesAsText) {
   ExpectTerminalGivenBack();
 }
 
+// What a caller's 80-column screen shows of a listing stored with
+// --all-rows: every row of the description starts at the same column.
+TEST_F(TerminalTest, AllRowsPutsEveryRowUnderTheDescription) {
+  board_.Write("FLSEARCH.CTL", "A a\r\n");
+  board_.Write("A/FILES.BBS",
+               "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program (Archive Converter) "
+               "is a converter of archives. The program supports practically any archives types, "
+               "if, certainly, you have appropriate, archivers.\r\n");
+  TerminalPane& pane = Open(80, 25);
+  ASSERT_EQ(Run("top", "--all-rows 5"), 0);
+  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
+  const Rows expected = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
+                         "                  (Archive Converter) is a converter of",
+                         "                  archives. The program supports",
+                         "                  practically any archives types, if,",
+                         "                  certainly, you have appropriate,",
+                         "                  archivers.",
+                         "$"};
+  EXPECT_TRUE(WaitUntil([&] { return pane.Rows() == expected; }))
+      << ::testing::PrintToString(pane.Rows());
+}
+
 }  // namespace
 }  // namespace corvenda::testing
