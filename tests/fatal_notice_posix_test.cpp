@@ -1,12 +1,15 @@
 // End-to-end: runs that run out of memory for good while loading a listing,
 // so that the problem report fails too and the fatal notice ends the run. A
 // library preloaded into the program makes operator new fail past a budget.
-// The notice itself needs no memory; on a terminal it waits for a key, and
-// the terminal is the shell's again.
+// The notice itself needs no memory; on a terminal its key wait ends with a
+// key or with SIGTERM or SIGHUP, and the terminal is the shell's again.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -134,6 +137,15 @@ TEST_F(FatalNoticeOnATerminalTest, TheNoticeWaitsForAKey) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   EXPECT_EQ(Finish(), 1);
+  ExpectListingUntouched();
+}
+
+TEST_F(FatalNoticeOnATerminalTest, TerminationEndsTheKeyWait) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    StartAndWaitForTheKeyWait();
+    kill(std::stoi(pane_->ReadFile("pid")), signal_number);
+    EXPECT_EQ(Finish(), 1) << strsignal(signal_number) << ": the notice's own status";
+  }
   ExpectListingUntouched();
 }
 
