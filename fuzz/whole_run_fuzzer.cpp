@@ -4,7 +4,8 @@
 // Every run ends with a status of 0 or 1 and the screen that says which,
 // leaves no temporary file, and leaves each listing either as it was or as
 // one or more passes of the re-wrap over it (as many as the control file
-// has lines), read and written by the line format.
+// has lines, and after a completed run at least one for each line that
+// names the area plainly), read and written by the line format.
 //
 // The input: its parts separated by two bytes 0x1E (record separator): the
 // command tail, the control file (none when the input has no second part),
@@ -81,10 +82,9 @@ bool StaysOnTheBoard(std::string_view control) {
 
 // The line format, byte by byte: NULs dropped, Ctrl-Z ends the content, a
 // CR ends a line and takes an LF after it along, unless the line's last
-// byte is an LF, when the CR belongs to the line. Nothing for a listing that
-// a run refuses: no line, a line over the limit, more lines than a listing
-// holds.
-std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
+// byte is an LF, when the CR belongs to the line. Nothing for a file with a
+// line over the limit.
+std::optional<std::vector<std::string>> LinesOf(std::string_view bytes) {
   std::string content;
   for (const char byte : bytes) {
     if (byte == 26) break;
@@ -103,8 +103,26 @@ std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
     if (line.size() > static_cast<std::size_t>(Text::kMaxLength)) return std::nullopt;
   }
   if (!line.empty()) lines.push_back(line);
-  if (lines.empty() || lines.size() > kListingCapacity) return std::nullopt;
   return lines;
+}
+
+// The lines of a listing that a run takes: not none, not over the limit.
+std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
+  auto lines = LinesOf(bytes);
+  if (!lines || lines->empty() || lines->size() > kListingCapacity) return std::nullopt;
+  return lines;
+}
+
+// How many control lines name the area by its plain name, in either case.
+std::size_t PlainMentions(std::string_view control, char area) {
+  std::size_t mentions = 0;
+  if (const auto lines = LinesOf(control)) {
+    for (const std::string& line : *lines) {
+      const std::string path = line.substr(0, line.find(' '));
+      mentions += path.size() == 1 && (path[0] == area || path[0] == area - 'A' + 'a');
+    }
+  }
+  return mentions;
 }
 
 // One pass of a run over the listing, or nothing where the run refuses it.
@@ -235,17 +253,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char byte : parts[1]) control_lines += byte == '\r';
     ++control_lines;
   }
+  // A listing stays as it was only where the run ended early or the re-wrap
+  // leaves it so: a completed run makes a pass for each line that names it
+  // plainly, and maybe more for lines that name it otherwise.
   for (std::size_t area = 0; area < listings.size(); ++area) {
     const std::string now = ReadWhole(root / kAreas[area] / "FILES.BBS");
+    const std::size_t at_least = done ? PlainMentions(parts[1], kAreas[area][0]) : 0;
     std::string passed = listings[area];
-    bool seen = now == passed;
-    for (std::size_t pass = 0; indent && !seen && pass < control_lines; ++pass) {
+    std::size_t passes = 0;
+    while (now != passed && indent && passes < control_lines) {
       const std::optional<std::string> next = Pass(passed, *indent);
       if (!next || *next == passed) break;
       passed = *next;
-      seen = now == passed;
+      ++passes;
     }
-    if (!seen) std::abort();
+    if (now != passed) std::abort();
+    if (passes < at_least) {
+      // Fewer passes than that only where one more would change nothing.
+      const std::optional<std::string> next = indent ? Pass(passed, *indent) : std::nullopt;
+      if (!next || *next != passed) std::abort();
+    }
   }
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().filename().string().find(".corvenda-") != std::string::npos) std::abort();
