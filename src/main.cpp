@@ -11,13 +11,20 @@
 
 int main(int argc, char** argv) {
   corvenda::PrepareHostProcess();
-  // DOS hands a program its arguments as one tail; join them the same way.
-  const std::string tail = corvenda::HostCommandTail(argc, argv);
-  auto files = corvenda::MakeHostFileSystem();
-  auto pc = corvenda::MakeHostPcServices();
-  auto keyboard = corvenda::MakeHostKeyboard();
-  auto stop = corvenda::MakeHostStopRequest();
-  auto report = corvenda::MakeHostReportOutput();
-  corvenda::Host host{*files, *pc, *keyboard, *stop, *report};
-  return corvenda::RunProgram(tail, host);
+  // Whatever gets past the run (memory running out while the parts are put
+  // together), the parts are taken apart on the way out, and the terminal
+  // with them is put back as it was found.
+  try {
+    // DOS hands a program its arguments as one tail; join them the same way.
+    const std::string tail = corvenda::HostCommandTail(argc, argv);
+    auto files = corvenda::MakeHostFileSystem();
+    auto pc = corvenda::MakeHostPcServices();
+    auto keyboard = corvenda::MakeHostKeyboard();
+    auto stop = corvenda::MakeHostStopRequest();
+    auto report = corvenda::MakeHostReportOutput();
+    corvenda::Host host{*files, *pc, *keyboard, *stop, *report};
+    return corvenda::RunProgram(tail, host);
+  } catch (...) {
+    return corvenda::kExitFailure;
+  }
 }

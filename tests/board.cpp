@@ -43,7 +43,7 @@ std::map<std::string, std::string> Board::Snapshot() const {
   return files;
 }
 
-fs::path Board::OutputPath(const char* suffix) const {
+fs::path Board::OutputPath(const std::string& suffix) const {
   return root_.parent_path() / (root_.filename().string() + suffix);
 }
 

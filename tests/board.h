@@ -65,16 +65,21 @@ class Board {
               const std::vector<std::string>& environment = {},
               Output output = Output::kFile) const;
   // Waits at most two minutes; a run that takes longer is killed and gives
-  // status -1.
+  // status -1. Runs started together may be waited for in any order.
   RunResult Wait(pid_t child) const;
   // What a started run has written to its standard output so far.
-  std::string OutputSoFar() const;
+  std::string OutputSoFar(pid_t child) const;
 #endif
 
  private:
   // A new, empty directory for a board.
   static std::filesystem::path MakeRoot();
-  std::filesystem::path OutputPath(const char* suffix) const;
+  // Beside the board, never in it.
+  std::filesystem::path OutputPath(const std::string& suffix) const;
+#ifndef _WIN32
+  // A started run's standard output (".out") or error (".err").
+  std::filesystem::path OutputPath(pid_t child, const char* suffix) const;
+#endif
 
   std::filesystem::path root_;
 };

@@ -50,7 +50,11 @@ RunResult Board::Run(const std::vector<std::string>& args,
   return RunCommand(argv, environment);
 }
 
-std::string Board::OutputSoFar() const { return Slurp(OutputPath(".out")); }
+fs::path Board::OutputPath(pid_t child, const char* suffix) const {
+  return OutputPath("." + std::to_string(child) + suffix);
+}
+
+std::string Board::OutputSoFar(pid_t child) const { return Slurp(OutputPath(child, ".out")); }
 
 RunResult Board::RunCommand(const std::vector<std::string>& command,
                             const std::vector<std::string>& environment, Output output) const {
@@ -79,11 +83,12 @@ int OpenOutput(Output output, const fs::path& file) {
 
 pid_t Board::Start(const std::vector<std::string>& command,
                    const std::vector<std::string>& environment, Output output) const {
-  const fs::path out_path = OutputPath(".out");
-  const fs::path err_path = OutputPath(".err");
-  std::ofstream(out_path, std::ios::binary | std::ios::trunc);
   pid_t child = fork();
   if (child == 0) {
+    // Named by the child's own pid, so that runs started together keep
+    // their output apart.
+    const fs::path out_path = OutputPath(getpid(), ".out");
+    const fs::path err_path = OutputPath(getpid(), ".err");
     int in = open("/dev/null", O_RDONLY);
     int out = OpenOutput(output, out_path);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -121,8 +126,8 @@ RunResult Board::Wait(pid_t child) const {
       wait4(child, &status, 0, &usage);
       RunResult hung;
       hung.err = "the run hung and was killed";
-      fs::remove(OutputPath(".out"));
-      fs::remove(OutputPath(".err"));
+      fs::remove(OutputPath(child, ".out"));
+      fs::remove(OutputPath(child, ".err"));
       return hung;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -130,10 +135,10 @@ RunResult Board::Wait(pid_t child) const {
   RunResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.peak_memory_kib = usage.ru_maxrss;
-  result.out = Slurp(OutputPath(".out"));
-  result.err = Slurp(OutputPath(".err"));
-  fs::remove(OutputPath(".out"));
-  fs::remove(OutputPath(".err"));
+  result.out = Slurp(OutputPath(child, ".out"));
+  result.err = Slurp(OutputPath(child, ".err"));
+  fs::remove(OutputPath(child, ".out"));
+  fs::remove(OutputPath(child, ".err"));
   return result;
 }
 

@@ -115,7 +115,7 @@ class CrashTest : public ::testing::Test {
       const int area = area_of_kill(random);
       const pid_t run = board_.Start({CORVENDA_EXE}, environment);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (MarkersShown(board_.OutputSoFar()) < area &&
+      while (MarkersShown(board_.OutputSoFar(run)) < area &&
              std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }

@@ -40,7 +40,7 @@ class SignalTest : public ::testing::Test {
   pid_t StartRun() {
     const pid_t run = board_.Start({CORVENDA_EXE});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (board_.OutputSoFar().find("Trimming") == std::string::npos &&
+    while (board_.OutputSoFar(run).find("Trimming") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -74,7 +74,7 @@ TEST_F(SignalTest, BreakKeysChangeNothing) {
     // Again and again while the run has two areas or more to go: once it
     // is over, the program puts the keys back as it found them.
     int sent = 0;
-    while (MarkersShown(board_.OutputSoFar()) < kAreas - 1 && kill(run, signal_number) == 0) {
+    while (MarkersShown(board_.OutputSoFar(run)) < kAreas - 1 && kill(run, signal_number) == 0) {
       ++sent;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -129,6 +129,41 @@ TEST(TrimmingRunTest, AThousandLinesAreTheLimit) {
   EXPECT_EQ(board.Read("OVER/FILES.BBS"), listing + "one more\r\n");
 }
 
+TEST(TrimmingRunTest, NulsAfterTheLastLineEndTheListing) {
+  // NUL padding, as a transfer or an editor leaves it, adds no line: the
+  // reader drops NULs wherever they stand, so nothing is left to read.
+  std::string thousand, thousand_stored;
+  for (int i = 0; i < 1000; ++i) {
+    thousand += LongLine("F" + std::to_string(i), 70) + "\r\n";
+    thousand_stored += Rewrapped(LongLine("F" + std::to_string(i), 70), 0) + "\r\n";
+  }
+  const std::string nuls(4096, '\0');
+  struct Case { const char* what; std::string listing, stored; int stage; };
+  const std::vector<Case> cases = {
+      {"one line and a NUL", std::string("a\r\n\0", 4), "a\r\n", 0},
+      {"one line and many NULs", "a\r\n" + nuls, "a\r\n", 0},
+      {"a last line without its end", "a" + nuls, "a\r\n", 0},
+      {"NULs, then Ctrl-Z and more", "a\r\n" + nuls + "\x1A" + "b\r\n", "a\r\n", 0},
+      {"1,000 lines and NULs", thousand + nuls, thousand_stored, 0},
+      {"NULs alone: an empty listing", nuls, "", 2},
+      {"one NUL alone", std::string(1, '\0'), "", 2},
+      {"1,000 lines, NULs, then one more", thousand + nuls + "x\r\n", "", 3},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "AREA\r\n");
+    board.Write("AREA/FILES.BBS", c.listing);
+    RunResult run = board.Run({});
+    if (c.stage == 0) {
+      EXPECT_EQ(run.out, CompletedRunOutput(1)) << c.what;
+      EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.stored) << c.what;
+    } else {
+      EXPECT_EQ(run.out, RunOpening() + ".\x1b[1D" + Report(c.stage, "AREA")) << c.what;
+      EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.listing) << c.what;
+    }
+  }
+}
+
 TEST(TrimmingRunTest, SameAreaTwiceIsProcessedTwice) {
   // A line whose first pass leaves a run of spaces at the cut, which the
   // second pass reduces.

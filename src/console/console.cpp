@@ -30,9 +30,15 @@ void Console::ShowText(const Text& text) {
   pc_.FlushConsoleOutput();
 }
 
-void Console::WriteDirect(const Text& text) {
-  for (const char byte : text.Bytes()) pc_.ConsoleOutput(static_cast<std::uint8_t>(byte));
+void Console::WriteDirect(std::string_view bytes) {
+  for (const char byte : bytes) pc_.ConsoleOutput(static_cast<std::uint8_t>(byte));
   pc_.FlushConsoleOutput();
+}
+
+void Console::KeepCursor() {
+  const CursorPosition cursor = pc_.ReadCursorPosition();
+  recorded_row_ = static_cast<std::int16_t>(cursor.row + 1);
+  recorded_column_ = static_cast<std::int16_t>(cursor.column + 1);
 }
 
 }  // namespace corvenda

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "base/text.h"
 #include "pc/pc_services.h"
@@ -56,8 +57,11 @@ class Console {
   void ShowText(const Text& text);
 
   // Hands the bytes straight to the DOS console output, bypassing the window,
-  // and sends them on at once.
-  void WriteDirect(const Text& text);
+  // and sends them on at once. Takes no memory of its own.
+  void WriteDirect(std::string_view bytes);
+  // The cursor stays where the console output left it when the console is
+  // done, instead of going back to where PlaceCursor last put it.
+  void KeepCursor();
 
   // The program's position variables, filled by every WriteString.
   std::int16_t column = 1;

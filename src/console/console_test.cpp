@@ -60,7 +60,7 @@ TEST_F(LifecycleTest, ShowTextSendsItsOutputOn) {
 TEST_F(LifecycleTest, WriteDirectGoesPastTheWindowAndIsSentAtOnce) {
   console().SetWindow(11, 3, 20, 5);
   PutCursor(3, 11);
-  console().WriteDirect(Text("0123456789ABCDEF\xFF"));
+  console().WriteDirect("0123456789ABCDEF\xFF");
   EXPECT_EQ(Dump(3, 3), " 3|          0123456789ABCDEF|07*80\n");
   EXPECT_EQ(Cursor(), "3,27");
   EXPECT_EQ(sink_.bytes(), "0123456789ABCDEF");

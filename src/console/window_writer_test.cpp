@@ -182,7 +182,7 @@ TEST_F(WindowWriterTest, OnlyConsoleBytesReachTheOutputUnchanged) {
   }
   Write(all);
   console().ShowText(Text("\x1b[32mA\tB\bC\fD\r\n"));
-  console().WriteDirect(Text("\r\nOut of string space\xFF"));
+  console().WriteDirect("\r\nOut of string space\xFF");
   EXPECT_EQ(sink_.bytes(), console_bytes + "\x1b[32mABCD\r\n" + "\r\nOut of string space");
 }
 

@@ -26,23 +26,33 @@ class DescriptorSink final : public ConsoleSink {
   DescriptorSink(const DescriptorSink&) = delete;
   DescriptorSink& operator=(const DescriptorSink&) = delete;
 
+  // The buffer never grows past what it was given at the start, so output
+  // takes no memory: a fatal notice still goes out when memory has run out.
   void Write(std::string_view bytes) override {
+    if (buffer_.size() + bytes.size() > buffer_.capacity()) Flush();
+    if (bytes.size() > buffer_.capacity()) {
+      WriteOut(bytes);
+      return;
+    }
     buffer_.append(bytes);
     if (buffer_.size() >= kBufferSize) Flush();
   }
 
   void Flush() override {
-    std::string_view rest = buffer_;
+    WriteOut(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  void WriteOut(std::string_view rest) {
     while (!rest.empty()) {
       const ssize_t written = ::write(fd_, rest.data(), rest.size());
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) break;  // the output is gone; the run goes on without it
       rest.remove_prefix(static_cast<std::size_t>(written));
     }
-    buffer_.clear();
   }
 
- private:
   int fd_;
   std::string buffer_;
 };

@@ -13,7 +13,8 @@ class Keyboard {
   // from the console.
   virtual bool ConsoleIsInteractive() = 0;
   // Pauses briefly, discards keys typed so far, then waits for one key
-  // press without echo. The terminal's mode is put back afterwards.
+  // press without echo; a stop request (SIGTERM, SIGHUP) ends the wait as
+  // well. The terminal's mode is put back afterwards.
   virtual void WaitForKey() = 0;
 };
 

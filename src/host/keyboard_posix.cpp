@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "host/keyboard.h"
+#include "host/stop_request_posix.h"
 
 namespace corvenda {
 namespace {
@@ -26,8 +27,12 @@ class TerminalKeyboard final : public Keyboard {
       timespec pause{0, 250'000'000};
       nanosleep(&pause, nullptr);
       tcflush(STDIN_FILENO, TCIFLUSH);
-      char key = 0;
-      while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+      // SIGTERM or SIGHUP ends the wait as it would end a run: nobody is
+      // there to press the key.
+      if (WaitForInputOrStop(STDIN_FILENO)) {
+        char key = 0;
+        while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+        }
       }
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);

@@ -1,8 +1,11 @@
+#include <poll.h>
 #include <signal.h>
 
 #include <array>
+#include <cerrno>
 
 #include "host/stop_request.h"
+#include "host/stop_request_posix.h"
 
 namespace corvenda {
 namespace {
@@ -50,6 +53,25 @@ class HostStopRequest final : public StopRequest {
 
 std::unique_ptr<StopRequest> MakeHostStopRequest() {
   return std::make_unique<HostStopRequest>();
+}
+
+bool WaitForInputOrStop(int fd) {
+  sigset_t stops, outside;
+  sigemptyset(&stops);
+  for (int signal_number : kStopSignals) sigaddset(&stops, signal_number);
+  pthread_sigmask(SIG_BLOCK, &stops, &outside);
+  // The catcher is installed with SA_RESTART, which a read would follow;
+  // ppoll is never restarted, and lets the signals in only while it waits.
+  bool input = false;
+  while (requested == 0) {
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ppoll(&wait, 1, nullptr, &outside);
+    if (ready < 0 && errno == EINTR) continue;
+    input = ready > 0;
+    break;
+  }
+  pthread_sigmask(SIG_SETMASK, &outside, nullptr);
+  return input;
 }
 
 }  // namespace corvenda

@@ -1,5 +1,6 @@
-#include <cstdio>
+#include <cstddef>
 #include <new>
+#include <string_view>
 
 #include "host/keyboard.h"
 #include "run/run.h"
@@ -18,11 +19,28 @@ Text AdviceLine(int run_stage) {
   }
 }
 
-Text CodePositionText(std::uint32_t position) {
-  char digits[10];
-  std::snprintf(digits, sizeof digits, "%04X:%04X", position >> 16, position & 0xFFFFu);
-  return Text(digits);
-}
+// The fatal notice is put together here, since memory may be what ran out.
+class NoticeLine {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (size_ < sizeof bytes_) bytes_[size_++] = byte;
+    }
+  }
+  // Four hexadecimal digits, a colon, four more.
+  void AddCodePosition(std::uint32_t position) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      Add(std::string_view(&kDigits[position >> shift & 0xFu], 1));
+      if (shift == 16) Add(":");
+    }
+  }
+  std::string_view view() const { return std::string_view(bytes_, size_); }
+
+ private:
+  char bytes_[128];
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -65,16 +83,27 @@ void Run::ShowReportLines() {
 }
 
 // Written straight to the console, not through the window: the window
-// writer may be what failed.
-void Run::FatalNotice(const Failure& failure) {
-  Text notice = texts::kCrLf + Text(FailureText(failure.kind())) + Text(" in ") + Text("line ") +
-                Text("No line number in ") + Text("module ") + Text("CORVENDA") +
-                Text(" at address ") + CodePositionText(failure.position()) + texts::kCrLf;
-  console_.WriteDirect(notice);
-  if (host_.keyboard.ConsoleIsInteractive()) {
-    console_.WriteDirect(texts::kCrLf + Text("Hit any key to return to system"));
-    host_.keyboard.WaitForKey();
-    console_.WriteDirect(texts::kCrLf);
+// writer may be what failed. Nothing on the way takes memory, and a failure
+// on the way ends the notice, not the program, so the terminal is still put
+// back as it was found. The cursor stays after the notice, where the
+// shell's prompt then follows it.
+void Run::FatalNotice(const Failure& failure) noexcept {
+  NoticeLine notice;
+  notice.Add("\r\n");
+  notice.Add(FailureText(failure.kind()));
+  notice.Add(" in line No line number in module CORVENDA at address ");
+  notice.AddCodePosition(failure.position());
+  notice.Add("\r\n");
+  try {
+    console_.WriteDirect(notice.view());
+    if (host_.keyboard.ConsoleIsInteractive()) {
+      console_.WriteDirect("\r\nHit any key to return to system");
+      host_.keyboard.WaitForKey();
+      console_.WriteDirect("\r\n");
+    }
+    console_.KeepCursor();
+  } catch (...) {
+    // Nothing is left to tell it with.
   }
 }
 

@@ -61,7 +61,7 @@ class Run {
 
   int ReportProblem();
   void ShowReportLines();
-  void FatalNotice(const Failure& failure);
+  void FatalNotice(const Failure& failure) noexcept;
 
   Host& host_;
   Console& console_;

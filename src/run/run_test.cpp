@@ -163,6 +163,9 @@ TEST_F(RunTest, FatalNoticeWaitsForAKeyOnTheConsole) {
   const std::string wait = "\r\n\r\nHit any key to return to system\r\n";
   ASSERT_NE(out.find(ending), std::string::npos);
   EXPECT_EQ(out.substr(out.find(ending) + ending.size() + 9), wait);
+  const CursorPosition end = screen.page().cursor;
+  EXPECT_EQ(end.column, 0);
+  EXPECT_EQ(screen.page().Read(end.row - 1, 0).character, 'H') << "the cursor stays after the notice";
 }
 
 TEST_F(RunTest, FailureBeforeTheWindowIsSetStaysInItsFirst24Rows) {

@@ -107,7 +107,11 @@ TEST(TextFileReaderTest, SplitsLinesByTheLineFormat) {
       {"a\0b\0\r\0\nc"s, {"ab", "c"}},
       {"a\n\0\rb"s, {"a\n\rb"}},
       {"\0\0"s, {}},
+      {"a\r\n\0"s, {"a"}},
       {"a\r\n\0\0"s, {"a"}},
+      {"a\0\0\0"s, {"a"}},
+      // A NUL before a line end is not padding: the line is there, empty.
+      {"\0\r\n"s, {""}},
       {"a\r\n\0\032b"s, {"a"}},
       {"a\r\0\0b"s, {"a", "b"}},
       {"a\r\nb\032c\r\nd", {"a", "b"}},

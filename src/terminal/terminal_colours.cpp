@@ -12,20 +12,19 @@ int AnsiColour(int pc_colour) {
   return (pc_colour & 1) << 2 | (pc_colour & 2) | (pc_colour & 4) >> 2;
 }
 
-void Add(std::string& sgr, int code) {
-  sgr += ';';
-  sgr += std::to_string(code);
+void Add(Sequence& sgr, int code) {
+  sgr.Add(';').AddNumber(code);
 }
 
 }  // namespace
 
-std::string SgrFor(std::uint8_t attribute) {
+Sequence SgrFor(std::uint8_t attribute) {
   const int foreground = attribute & 7;
   const bool intense = (attribute & 0x08) != 0;
   const int background = attribute >> 4 & 7;
   const bool blink = (attribute & 0x80) != 0;
 
-  std::string sgr = "\x1b[0";
+  Sequence sgr("\x1b[0");
   if (intense) {
     Add(sgr, 90 + AnsiColour(foreground));
   } else if (foreground != kLightGrey || background != kBlack) {
@@ -34,7 +33,7 @@ std::string SgrFor(std::uint8_t attribute) {
   if (background != kBlack) Add(sgr, 40 + AnsiColour(background));
   if (blink) Add(sgr, 5);
   if (!intense && foreground == background) Add(sgr, 8);
-  return sgr + "m";
+  return sgr.Add('m');
 }
 
 }  // namespace corvenda

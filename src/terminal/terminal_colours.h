@@ -9,11 +9,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "terminal/sequence.h"
 
 namespace corvenda {
 
 // The whole rendition, starting from a reset: ESC "[0" ... "m".
-std::string SgrFor(std::uint8_t attribute);
+Sequence SgrFor(std::uint8_t attribute);
 
 }  // namespace corvenda

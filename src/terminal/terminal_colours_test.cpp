@@ -24,7 +24,7 @@ TEST(TerminalColoursTest, PcAttributesAsSgr) {
                         Case{0x87, "\x1b[0;5m"},      // blinking
                         Case{0x00, "\x1b[0;30;8m"},   // black on black: hidden
                         Case{0x11, "\x1b[0;34;44;8m"}}) {
-    EXPECT_EQ(SgrFor(c.attribute), c.sgr) << int{c.attribute};
+    EXPECT_EQ(SgrFor(c.attribute).view(), c.sgr) << int{c.attribute};
   }
 }
 

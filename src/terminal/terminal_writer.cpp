@@ -1,13 +1,14 @@
 #include "terminal/terminal_writer.h"
 
 #include "terminal/cp437.h"
+#include "terminal/sequence.h"
 #include "terminal/terminal_colours.h"
 
 namespace corvenda {
 namespace {
 
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+Sequence CursorTo(int row, int column) {
+  return Sequence("\x1b[").AddNumber(row + 1).Add(';').AddNumber(column + 1).Add('H');
 }
 
 // DECSCUSR: a blinking block, or a blinking underline for a cursor that
@@ -20,11 +21,14 @@ std::string_view ShapeSequence(CursorShape shape) {
 }  // namespace
 
 TerminalWriter::TerminalWriter(ConsoleSink& out, ScreenSize size, bool utf8)
-    : out_(out), size_(size), utf8_(utf8) {}
+    : out_(out), size_(size), utf8_(utf8) {
+  // Held from here on, so that showing a cell takes no memory.
+  glyph_.reserve(4);
+}
 
 void TerminalWriter::MoveTo(ScreenPoint position) {
   if (cursor_ == position) return;
-  Send(CursorTo(position.row, position.column));
+  Send(CursorTo(position.row, position.column).view());
   cursor_ = position;
 }
 
@@ -54,8 +58,8 @@ void TerminalWriter::ScrollUp(int top, int bottom, int rows, std::uint8_t fill) 
   }
   // A scroll region (DECSTBM) limits the line feeds' scroll to these rows.
   // Setting and resetting it homes the cursor.
-  Send("\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r");
-  Send(CursorTo(bottom, 0));
+  Send(Sequence("\x1b[").AddNumber(top + 1).Add(';').AddNumber(bottom + 1).Add('r').view());
+  Send(CursorTo(bottom, 0).view());
   LineFeeds(rows);
   Send("\x1b[r");
   cursor_.reset();
@@ -67,7 +71,7 @@ void TerminalWriter::LineFeeds(int count) {
 
 void TerminalWriter::SetAttribute(std::uint8_t attribute) {
   if (attribute_ == attribute) return;
-  Send(SgrFor(attribute));
+  Send(SgrFor(attribute).view());
   attribute_ = attribute;
 }
 

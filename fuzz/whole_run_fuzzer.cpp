@@ -1,0 +1,299 @@
+// Whole runs of the program on real files: a command tail, a control file
+// and up to three listings, in areas A, B and C of a board in a temporary
+// directory, taken through RunProgram with the host's own file system.
+// Every run ends with a status of 0 or 1 and the screen that says which,
+// leaves no temporary file, and leaves each listing either as it was or as
+// one or more passes of the re-wrap over it (as many as the control file
+// has lines, and after a completed run at least one for each line that
+// names the area plainly), read and written by the line format.
+//
+// The input: its parts separated by two bytes 0x1E (record separator): the
+// command tail, the control file (none when the input has no second part),
+// then the listings of A, B and C (an area without one has no listing).
+// Control lines that could reach outside the board (a "..", a path from the
+// root) are not tried.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/failure.h"
+#include "base/text.h"
+#include "files/files.h"
+#include "host/keyboard.h"
+#include "host/report_output.h"
+#include "host/stop_request.h"
+#include "pc/break_control.h"
+#include "pc/console_sink.h"
+#include "pc/pc_screen.h"
+#include "rewrap/rewrap.h"
+#include "run/command_tail.h"
+#include "run/options.h"
+#include "run/program.h"
+
+namespace corvenda {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSeparator = "\x1e\x1e";
+constexpr const char* kAreas[] = {"A", "B", "C"};
+constexpr int kListingCapacity = 1000;
+
+class NoKeyboard final : public Keyboard {
+ public:
+  bool ConsoleIsInteractive() override { return false; }
+  void WaitForKey() override { std::abort(); }
+};
+
+std::vector<std::string_view> Parts(std::string_view input) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t end = input.find(kSeparator);
+    parts.push_back(input.substr(0, end));
+    if (end == std::string_view::npos) return parts;
+    input.remove_prefix(end + kSeparator.size());
+  }
+}
+
+// Whether every area the control file may name lies inside the board, read
+// as the program reads it, without its NULs.
+bool StaysOnTheBoard(std::string_view control) {
+  std::string content;
+  for (const char byte : control) {
+    if (byte != 0) content.push_back(byte);
+  }
+  if (content.find("..") != std::string::npos) return false;
+  bool line_start = true;
+  for (const char byte : content) {
+    if (line_start && (byte == ' ' || byte == '\\' || byte == '/')) return false;
+    line_start = byte == '\r';
+  }
+  return true;
+}
+
+// The line format, byte by byte: NULs dropped, Ctrl-Z ends the content, a
+// CR ends a line and takes an LF after it along, unless the line's last
+// byte is an LF, when the CR belongs to the line. Nothing for a file with a
+// line over the limit.
+std::optional<std::vector<std::string>> LinesOf(std::string_view bytes) {
+  std::string content;
+  for (const char byte : bytes) {
+    if (byte == 26) break;
+    if (byte != 0) content.push_back(byte);
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == '\r' && !(!line.empty() && line.back() == '\n')) {
+      lines.push_back(line);
+      line.clear();
+      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
+    } else {
+      line.push_back(content[i]);
+    }
+    if (line.size() > static_cast<std::size_t>(Text::kMaxLength)) return std::nullopt;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The lines of a listing that a run takes: not none, not over the limit.
+std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
+  auto lines = LinesOf(bytes);
+  if (!lines || lines->empty() || lines->size() > kListingCapacity) return std::nullopt;
+  return lines;
+}
+
+// How many control lines name the area by its plain name, in either case.
+std::size_t PlainMentions(std::string_view control, char area) {
+  std::size_t mentions = 0;
+  if (const auto lines = LinesOf(control)) {
+    for (const std::string& line : *lines) {
+      const std::string path = line.substr(0, line.find(' '));
+      mentions += path.size() == 1 && (path[0] == area || path[0] == area - 'A' + 'a');
+    }
+  }
+  return mentions;
+}
+
+// One pass of a run over the listing, or nothing where the run refuses it.
+std::optional<std::string> Pass(const std::string& listing, Real indent, bool all_rows) {
+  const auto lines = ListingLines(listing);
+  if (!lines) return std::nullopt;
+  std::string stored;
+  try {
+    for (const std::string& line : *lines) {
+      stored += (all_rows ? RewrapEntryAllRows(Text(line), indent) : RewrapEntry(Text(line), indent))
+                    .Bytes();
+      stored += "\r\n";
+    }
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+  return stored;
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteWhole(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::abort();
+}
+
+// A board directory of this process, on a memory file system where there
+// is one, so that storing costs no disk flushes.
+const fs::path& BoardRoot() {
+  static const fs::path root = [] {
+    std::error_code error;
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm")
+                                                              : fs::temp_directory_path();
+    std::string pattern = (base / "corvenda-whole-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return fs::path(pattern);
+  }();
+  return root;
+}
+
+void RemoveBoard() {
+  std::error_code ignored;
+  fs::remove_all(BoardRoot(), ignored);
+}
+
+}  // namespace
+}  // namespace corvenda
+
+// Crash reports go where the fuzzer was started, not onto the board, which
+// is emptied for every input and removed at exit (a crash leaves it, with
+// the input's board in it).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  using namespace corvenda;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("CORVENDA_DRIVE_") + letter;
+    unsetenv(variable.c_str());
+  }
+  bool prefix_given = false;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) prefix_given = true;
+  }
+  if (!prefix_given) {
+    static std::string prefix = "-artifact_prefix=" + fs::current_path().string() + "/";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(prefix.data());
+    arguments.push_back(nullptr);
+    *argc += 1;
+    *argv = arguments.data();
+  }
+  BoardRoot();
+  std::atexit(RemoveBoard);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace corvenda;
+  const std::vector<std::string_view> parts =
+      Parts(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (parts.size() > 2 + std::size(kAreas)) return -1;
+  if (parts.size() >= 2 && !StaysOnTheBoard(parts[1])) return -1;
+
+  const fs::path& root = BoardRoot();
+  for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+  if (parts.size() >= 2) WriteWhole(root / "FLSEARCH.CTL", parts[1]);
+  std::vector<std::string> listings;
+  for (std::size_t area = 0; area + 2 < parts.size(); ++area) {
+    fs::create_directory(root / kAreas[area]);
+    listings.emplace_back(parts[area + 2]);
+    WriteWhole(root / kAreas[area] / "FILES.BBS", listings.back());
+  }
+
+  const fs::path started_in = fs::current_path();
+  fs::current_path(root);
+  MemorySink sink;
+  int status = -1;
+  {
+    MemoryBreakControl breaks;
+    PcScreen screen(sink, breaks);
+    auto files = MakeHostFileSystem();
+    NoKeyboard keyboard;
+    MemoryStopRequest stop;
+    MemoryReportOutput report;
+    Host host{*files, screen, keyboard, stop, report};
+    status = RunProgram(parts[0], host);
+  }
+  fs::current_path(started_in);
+
+  // The screen says how the run ended: " Done", the usage screen after a
+  // report or asked for, or the version line.
+  const std::string& out = sink.bytes();
+  const std::string_view usage_end = "CorVenda is written and kept by the CorVenda developers.\r\n";
+  const bool done = out.ends_with("\x1b[31m Done\x1b[0m\r\n");
+  const bool usage = out.ends_with(usage_end);
+  const bool version = out.ends_with(" Release 1.00 of 22 December 2026\r\n");
+  const bool help = out.ends_with("some listing would, 2 a problem was reported.\r\n");
+  // --check and --diff end with their summary, or nothing on a board where
+  // nothing would change; they say 1 when something would, 2 after a report.
+  const Options options = ReadOptions(parts[0]);
+  if (!options.unknown.empty()) {
+    if (status != 2 || !usage) std::abort();
+  } else if (!options.stores()) {
+    if (status == 2 ? !usage : status > 1) std::abort();
+  } else if (status == 0 ? !(done || usage || version || help) : status != 1 || !usage) {
+    std::abort();
+  }
+
+  // A tail that gives no indent fails before any area, and so does an
+  // unknown option; --check and --diff store nothing.
+  std::optional<Real> indent;
+  try {
+    if (options.unknown.empty() && options.stores()) {
+      indent = ReadSecondLineIndent(NormalizeCommandTail(options.rest));
+    }
+  } catch (const Failure&) {
+  }
+  std::size_t control_lines = 0;
+  if (parts.size() >= 2) {
+    for (const char byte : parts[1]) control_lines += byte == '\r';
+    ++control_lines;
+  }
+  // A listing stays as it was only where the run ended early or the re-wrap
+  // leaves it so: a completed run makes a pass for each line that names it
+  // plainly, and maybe more for lines that name it otherwise.
+  for (std::size_t area = 0; area < listings.size(); ++area) {
+    const std::string now = ReadWhole(root / kAreas[area] / "FILES.BBS");
+    const std::size_t at_least = done ? PlainMentions(parts[1], kAreas[area][0]) : 0;
+    std::string passed = listings[area];
+    std::size_t passes = 0;
+    while (now != passed && indent && passes < control_lines) {
+      const std::optional<std::string> next = Pass(passed, *indent, options.all_rows);
+      if (!next || *next == passed) break;
+      passed = *next;
+      ++passes;
+    }
+    if (now != passed) std::abort();
+    if (passes < at_least) {
+      // Fewer passes than that only where one more would change nothing.
+      const std::optional<std::string> next =
+          indent ? Pass(passed, *indent, options.all_rows) : std::nullopt;
+      if (!next || *next != passed) std::abort();
+    }
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().filename().string().find(".corvenda-") != std::string::npos) std::abort();
+  }
+  return 0;
+}
