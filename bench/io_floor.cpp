@@ -16,13 +16,25 @@ namespace {
 bool Replace(const std::string& path, long size, bool read_only) {
   int in = open(path.c_str(), O_RDONLY);
   if (in < 0) return false;
+  static char buffer[1 << 16];
+  if (read_only) {
+    // Read whole into memory of its own, as a program that works on the
+    // content must, and nothing else.
+    struct stat status;
+    if (fstat(in, &status) != 0) return false;
+    std::vector<char> whole(static_cast<std::size_t>(status.st_size));
+    std::size_t at = 0;
+    for (ssize_t got; at < whole.size() && (got = read(in, whole.data() + at, whole.size() - at)) > 0;) {
+      at += static_cast<std::size_t>(got);
+    }
+    close(in);
+    return at == whole.size();
+  }
   std::vector<char> content;
-  char buffer[1 << 16];
   for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;) {
     content.insert(content.end(), buffer, buffer + got);
   }
   close(in);
-  if (read_only) return true;
   if (size >= 0) content.resize(static_cast<std::size_t>(size), ' ');
   std::string temp = path + ".floor";
   int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
