@@ -30,4 +30,9 @@ class HostTerminal {
 // a console that does not act on terminal sequences.
 std::unique_ptr<HostTerminal> OpenHostTerminal();
 
+// Whether standard output shows the PC screen rather than taking its bytes:
+// a terminal, or on Windows a console, whether it acts on terminal
+// sequences or not.
+bool StandardOutputShowsScreen();
+
 }  // namespace corvenda

@@ -174,8 +174,10 @@ class PosixTerminal final : public HostTerminal {
 }  // namespace
 
 std::unique_ptr<HostTerminal> OpenHostTerminal() {
-  if (!isatty(STDOUT_FILENO)) return nullptr;
+  if (!StandardOutputShowsScreen()) return nullptr;
   return std::make_unique<PosixTerminal>();
 }
+
+bool StandardOutputShowsScreen() { return isatty(STDOUT_FILENO) != 0; }
 
 }  // namespace corvenda

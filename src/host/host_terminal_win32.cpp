@@ -151,4 +151,9 @@ std::unique_ptr<HostTerminal> OpenHostTerminal() {
   return terminal;
 }
 
+bool StandardOutputShowsScreen() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 }  // namespace corvenda

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "host/report_output.h"
+
+#include "host/host_terminal.h"
 #include "pc/console_sink.h"
 
 namespace corvenda {
@@ -8,12 +8,8 @@ namespace {
 
 class StandardReportOutput final : public ReportOutput {
  public:
-  // As the host's PC services decide: a console on standard output shows
-  // the screen, whether it acts on terminal sequences or not.
-  bool ShowsScreen() override {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-  }
+  // As the host's PC services decide.
+  bool ShowsScreen() override { return StandardOutputShowsScreen(); }
   void Write(std::string_view bytes) override { out_->Write(bytes); }
   void Flush() override { out_->Flush(); }
 
