@@ -203,22 +203,25 @@ void Run::RewrapListing() {
   for (int k = 0; k < entry_count_; ++k) {
     const auto index = static_cast<std::size_t>(k);
     Text& entry = listing_table_[index];
-    if (entry.Length() > kWrapColumn && !RewrapKeeps(entry)) {
+    if (entry.Length() > kWrapColumn && RewrapChanges(entry, keep_results)) {
       entry_exact_[index] = false;
-      if (keep_results) entry = Rewrap(std::move(entry));
     }
     if (!entry_exact_[index]) ++changed_entries_;
   }
 }
 
-Text Run::Rewrap(Text entry) const {
-  return options_.all_rows ? RewrapEntryAllRows(std::move(entry), second_line_indent_)
-                           : RewrapEntry(std::move(entry), second_line_indent_);
-}
-
-bool Run::RewrapKeeps(const Text& entry) const {
-  if (options_.all_rows) return RewrapEntryAllRows(entry, second_line_indent_) == entry;
-  return RewrapEntryKeeps(entry, second_line_indent_);
+// The default rule tells a line it keeps without building a result; the
+// all-rows rule is built once and compared.
+bool Run::RewrapChanges(Text& entry, bool keep_result) const {
+  if (options_.all_rows) {
+    Text rewrapped = RewrapEntryAllRows(entry, second_line_indent_);
+    if (rewrapped == entry) return false;
+    entry = std::move(rewrapped);
+    return true;
+  }
+  if (RewrapEntryKeeps(entry, second_line_indent_)) return false;
+  if (keep_result) entry = RewrapEntry(std::move(entry), second_line_indent_);
+  return true;
 }
 
 void Run::StoreListing() {

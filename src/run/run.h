@@ -44,9 +44,9 @@ class Run {
   Text ListingName() const;
   void LoadListing();
   void RewrapListing();
-  // The re-wrap that the options ask for.
-  Text Rewrap(Text entry) const;
-  bool RewrapKeeps(const Text& entry) const;
+  // Whether the re-wrap that the options ask for changes the entry; the
+  // entry becomes its result when it does and `keep_result` is set.
+  bool RewrapChanges(Text& entry, bool keep_result) const;
   void StoreListing();
   // The area's step once its listing is re-wrapped, when nothing is stored:
   // the check of the store, then what the report says of the listing.
