@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_scan.h"
 #include "base/failure.h"
 
 namespace corvenda {
@@ -58,21 +59,9 @@ void CollapseSpaces(std::string& buffer) {
   buffer.erase(0, front);
 }
 
-// Whether two spaces stand in a row from `from` on. Each block is scanned
-// without an early exit so that the compiler can vectorise it.
+// Whether two spaces stand in a row from `from` on.
 bool HasDoubleSpace(std::string_view line, std::size_t from) {
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t block = from; block + 1 < line.size(); block += kBlock) {
-    const std::size_t stop = std::min(block + kBlock, line.size() - 1);
-    unsigned char doubled = 0;
-    for (std::size_t i = block; i < stop; ++i) {
-      const int space = line[i] == ' ';
-      const int next_space = line[i + 1] == ' ';
-      doubled |= static_cast<unsigned char>(space & next_space);
-    }
-    if (doubled != 0) return true;
-  }
-  return false;
+  return from < line.size() && HasPairOf(line.data() + from, line.data() + line.size(), ' ');
 }
 
 // A line that does not start or end with a space and holds no two spaces in
@@ -148,7 +137,8 @@ std::optional<bool> KeepsSettledLine(std::string_view line, Real indent) {
   std::size_t run_start = kWrapColumn;
   while (run_start > 0 && line[run_start - 1] == ' ') --run_start;
   if (run_start == kWrapColumn) return std::nullopt;
-  const std::size_t rest = line.find_first_not_of(' ', kWrapColumn);
+  const std::size_t rest =
+      static_cast<std::size_t>(SkipPast(line.data() + kWrapColumn, line.data() + line.size(), ' ') - line.data());
   const std::string_view after = line.substr(rest);
   const std::size_t back_on_first_row = kWrapColumn - 1 - run_start;
   if (after.substr(0, back_on_first_row).find(' ') != std::string_view::npos) return std::nullopt;

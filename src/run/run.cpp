@@ -78,7 +78,7 @@ Run::Request Run::StartUp(std::string_view command_tail) {
   std::optional<Text> tail;
   if (options_.unknown.empty()) {
     tail = NormalizeCommandTail(options_.rest);
-    second_line_indent_ = ReadSecondLineIndent(*tail);
+    rule_ = {ReadSecondLineIndent(*tail), options_.all_rows};
   }
   const std::int16_t left = 1, top = 1, right = 80, bottom = 25;
   console_.SetWindow(left, top, right, bottom);
@@ -174,59 +174,48 @@ bool Run::TakeAreaPath(const Text& control_line) {
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
 void Run::LoadListing() {
-  TextFileReader listing(host_.files.OpenForReading(ListingName()));
-  const bool keep_bytes = findings_ && findings_->wants_diff();
-  listing_bytes_.clear();
-  if (keep_bytes) listing.KeepRawBytes(&listing_bytes_);
-  int count = 0;
-  do {
-    if (count == kListingCapacity) {
-      run_stage_ = 3;
-      Fail(FailureKind::kSubscriptOutOfRange);
-    }
-    const auto k = static_cast<std::size_t>(count);
-    listing_table_[k] = listing.ReadLine();
-    entry_exact_[k] = listing.LastLineExact();
-    entry_end_[k] = listing.line_end();
-    ++count;
-  } while (!listing.AtEnd());
-  entry_count_ = count;
-  // What follows the last line is not written back: that line changes.
-  if (!listing.NothingAfterLastLine()) entry_exact_[static_cast<std::size_t>(count - 1)] = false;
-  if (keep_bytes) listing.ReadRest();
+  TextFileReader reader(host_.files.OpenForReading(ListingName()));
+  if (!ReadListing(reader, rule_, findings_ && findings_->wants_diff(), *listing_)) {
+    run_stage_ = 3;
+    Fail(FailureKind::kSubscriptOutOfRange);
+  }
 }
 
 void Run::RewrapListing() {
   changed_entries_ = 0;
   // --check alone only counts the lines that change.
   const bool keep_results = !findings_ || findings_->wants_diff();
-  for (int k = 0; k < entry_count_; ++k) {
-    const auto index = static_cast<std::size_t>(k);
-    Text& entry = listing_table_[index];
-    if (entry.Length() > kWrapColumn && RewrapChanges(entry, keep_results)) {
-      entry_exact_[index] = false;
+  Listing& listing = *listing_;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
+    Text& entry = listing.entries[k];
+    if (entry.Length() > kWrapColumn && RewrapChanges(entry, listing.verdict[k], keep_results)) {
+      listing.exact[k] = false;
     }
-    if (!entry_exact_[index]) ++changed_entries_;
+    if (!listing.exact[k]) ++changed_entries_;
   }
 }
 
 // The default rule tells a line it keeps without building a result; the
 // all-rows rule is built once and compared.
-bool Run::RewrapChanges(Text& entry, bool keep_result) const {
-  if (options_.all_rows) {
-    Text rewrapped = RewrapEntryAllRows(entry, second_line_indent_);
+bool Run::RewrapChanges(Text& entry, Verdict verdict, bool keep_result) const {
+  if (rule_.all_rows) {
+    Text rewrapped = RewrapEntryAllRows(entry, rule_.indent);
     if (rewrapped == entry) return false;
     entry = std::move(rewrapped);
     return true;
   }
-  if (RewrapEntryKeeps(entry, second_line_indent_)) return false;
-  if (keep_result) entry = RewrapEntry(std::move(entry), second_line_indent_);
+  const bool keeps =
+      verdict == Verdict::kUntold ? RewrapEntryKeeps(entry, rule_.indent) : verdict == Verdict::kKeeps;
+  if (keeps) return false;
+  if (keep_result) entry = RewrapEntry(std::move(entry), rule_.indent);
   return true;
 }
 
 void Run::StoreListing() {
   TextFileWriter listing(host_.files.OpenForStoring(ListingName()));
-  for (int k = 0; k < entry_count_; ++k) listing.WriteLine(listing_table_[static_cast<std::size_t>(k)]);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(listing_->count); ++k) {
+    listing.WriteLine(listing_->entries[k]);
+  }
   listing.Close();
 }
 
@@ -234,10 +223,10 @@ void Run::CheckListing() {
   host_.files.CheckStorable(ListingName());
   DiffLines diff;
   if (changed_entries_ > 0 && findings_->wants_diff()) {
-    const auto count = static_cast<std::size_t>(entry_count_);
-    diff = ListingDiff(ListingName().Bytes(), listing_bytes_,
-                       std::span<const std::uint64_t>(entry_end_.data(), count),
-                       std::span<const Text>(listing_table_.data(), count));
+    const auto count = static_cast<std::size_t>(listing_->count);
+    diff = ListingDiff(ListingName().Bytes(), listing_->bytes,
+                       std::span<const std::uint64_t>(listing_->end.data(), count),
+                       std::span<const Text>(listing_->entries.data(), count));
   }
   findings_->Listing(ListingName(), changed_entries_, diff);
 }

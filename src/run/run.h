@@ -13,13 +13,12 @@
 #include "base/text.h"
 #include "console/console.h"
 #include "run/findings.h"
+#include "run/listing.h"
 #include "run/options.h"
 #include "run/program.h"
 #include "run/text_file.h"
 
 namespace corvenda {
-
-inline constexpr int kListingCapacity = 1000;
 
 class Run {
  public:
@@ -46,7 +45,7 @@ class Run {
   void RewrapListing();
   // Whether the re-wrap that the options ask for changes the entry; the
   // entry becomes its result when it does and `keep_result` is set.
-  bool RewrapChanges(Text& entry, bool keep_result) const;
+  bool RewrapChanges(Text& entry, Verdict verdict, bool keep_result) const;
   void StoreListing();
   // The area's step once its listing is re-wrapped, when nothing is stored:
   // the check of the store, then what the report says of the listing.
@@ -70,18 +69,11 @@ class Run {
   // For --check and --diff, once the run has begun.
   std::optional<Findings> findings_;
 
-  Real second_line_indent_ = 0;
   int run_stage_ = 0;
   Text area_path_;
   long long control_line_count_ = 0;
-  int entry_count_ = 0;
-  std::array<Text, kListingCapacity> listing_table_;
-  // Whether entry k stands in the file exactly as it would be written back,
-  // and where in the file its line ends.
-  std::array<bool, kListingCapacity> entry_exact_{};
-  std::array<std::uint64_t, kListingCapacity> entry_end_{};
-  // The listing's bytes as they are in the file, kept for --diff only.
-  std::string listing_bytes_;
+  RewrapRule rule_;
+  std::unique_ptr<Listing> listing_ = std::make_unique<Listing>();
   // Entries that the re-wrap, or writing them back, changes.
   int changed_entries_ = 0;
   bool reporting_ = false;

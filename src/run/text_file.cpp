@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "base/byte_scan.h"
 #include "base/failure.h"
 
 namespace corvenda {
@@ -35,18 +36,10 @@ void Append(std::string& line, const char* bytes, std::size_t count) {
   line.append(bytes, count);
 }
 
-// The first CR, NUL or Ctrl-Z. A line has one CR and seldom either of the
-// others, so three searches of the library, each over many bytes at a
-// time, beat one byte loop that tests for all three.
+// The first CR, NUL or Ctrl-Z: a line has one CR and seldom either of the
+// others, and all three are looked for in one pass.
 const char* FindRunEnd(const char* start, const char* end) {
-  const auto size = static_cast<std::size_t>(end - start);
-  const void* cr = std::memchr(start, kCarriageReturn, size);
-  const char* stop = cr ? static_cast<const char*>(cr) : end;
-  const auto before = static_cast<std::size_t>(stop - start);
-  if (const void* nul = std::memchr(start, kNul, before)) stop = static_cast<const char*>(nul);
-  const auto rest = static_cast<std::size_t>(stop - start);
-  if (const void* z = std::memchr(start, kCtrlZ, rest)) stop = static_cast<const char*>(z);
-  return stop;
+  return FindAnyOf(start, end, kCarriageReturn, kNul, kCtrlZ);
 }
 
 }  // namespace
@@ -60,9 +53,16 @@ bool TextFileReader::AtEnd() {
 }
 
 Text TextFileReader::ReadLine() {
+  Text line;
+  ReadLine(line);
+  return line;
+}
+
+void TextFileReader::ReadLine(Text& into) {
   if (AtEnd()) Fail(FailureKind::kInputPastEnd);
-  return GuardMemory([this] {
-    std::string line;
+  into = GuardMemory([this, &into] {
+    std::string line = std::move(into).Release();
+    line.clear();
     line_ended_by_cr_lf_ = false;
     while (Peek() >= 0) {
       TakeOrdinaryBytes(line);

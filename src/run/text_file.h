@@ -35,6 +35,9 @@ class TextFileReader {
   // AtEnd() is true and with kStringTooLong for a line over 32,767 bytes.
   // Memory stays bounded by one line and the buffer, however long the file.
   Text ReadLine();
+  // The same into a text whose buffer is used again: a listing is read into
+  // the same texts area after area.
+  void ReadLine(Text& into);
 
   // True when the last line read stands in the file exactly as a writer
   // writes it back: its bytes, then CR LF, with nothing dropped.

@@ -1,0 +1,52 @@
+#include "base/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace corvenda {
+namespace {
+
+// Bytes drawn mostly from the ones searched for, at every length up to a few
+// steps and from every start within a step, so that each match falls on
+// every lane, on a step's edge and in the tail; compared with a byte loop.
+TEST(ByteScanTest, FindsWhatAByteLoopFinds) {
+  std::mt19937 random(7);
+  const std::string alphabet("\r\0\x1a  ab\x80\xff", 10);
+  for (int round = 0; round < 4000; ++round) {
+    // Runs of spaces as well as runs of other bytes.
+    std::string bytes(random() % 70, round % 3 == 0 ? ' ' : 'x');
+    for (char& byte : bytes) {
+      if (random() % 4 == 0) byte = alphabet[random() % alphabet.size()];
+    }
+    const char* begin = bytes.data() + (bytes.empty() ? 0 : random() % (bytes.size() % 17 + 1));
+    const char* end = bytes.data() + bytes.size();
+
+    const char* first = begin;
+    while (first < end && *first != '\r' && *first != '\0' && *first != '\x1a') ++first;
+    EXPECT_EQ(FindAnyOf(begin, end, '\r', '\0', '\x1a') - begin, first - begin) << round;
+
+    const char* other = begin;
+    while (other < end && *other == ' ') ++other;
+    EXPECT_EQ(SkipPast(begin, end, ' ') - begin, other - begin) << round;
+
+    bool pair = false;
+    for (const char* at = begin; at + 1 < end; ++at) pair = pair || (at[0] == ' ' && at[1] == ' ');
+    EXPECT_EQ(HasPairOf(begin, end, ' '), pair) << round;
+  }
+}
+
+TEST(ByteScanTest, BytesWithTheTopBitSetMatchOnlyThemselves) {
+  const std::string bytes = std::string(20, '\x7f') + "\xff\xfe" + std::string(20, '\x80');
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  EXPECT_EQ(FindAnyOf(begin, end, '\xfe', '\x01', '\x02') - begin, 21);
+  EXPECT_EQ(FindAnyOf(begin, end, '\x00', '\x01', '\x02'), end);
+  EXPECT_TRUE(HasPairOf(begin, end, '\x80'));
+  EXPECT_FALSE(HasPairOf(begin, end, '\xff'));
+  EXPECT_EQ(SkipPast(begin, end, '\x7f') - begin, 20);
+}
+
+}  // namespace
+}  // namespace corvenda

@@ -1,0 +1,49 @@
+#include "run/listing.h"
+
+#include <new>
+
+#include "base/failure.h"
+#include "rewrap/rewrap.h"
+
+namespace corvenda {
+
+bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes, Listing& listing) {
+  listing.bytes.clear();
+  if (keep_bytes) reader.KeepRawBytes(&listing.bytes);
+  int count = 0;
+  do {
+    if (count == kListingCapacity) {
+      listing.count = count;
+      return false;
+    }
+    const auto k = static_cast<std::size_t>(count);
+    reader.ReadLine(listing.entries[k]);
+    // Told now, while the entry's bytes are still in the cache from reading
+    // them: told in the re-wrap step, a whole listing later, it costs a
+    // fetch from memory per entry.
+    listing.verdict[k] = Foresee(listing.entries[k], rule);
+    listing.exact[k] = reader.LastLineExact();
+    listing.end[k] = reader.line_end();
+    ++count;
+  } while (!reader.AtEnd());
+  listing.count = count;
+  // What follows the last line is not written back: that line changes.
+  if (!reader.NothingAfterLastLine()) listing.exact[static_cast<std::size_t>(count - 1)] = false;
+  if (keep_bytes) reader.ReadRest();
+  return true;
+}
+
+// A test that fails is left untold, to be made again in the re-wrap step,
+// where its failure is reported as one of the re-wrap.
+Verdict Foresee(const Text& entry, const RewrapRule& rule) {
+  if (rule.all_rows || entry.Length() <= kWrapColumn) return Verdict::kUntold;
+  try {
+    return RewrapEntryKeeps(entry, rule.indent) ? Verdict::kKeeps : Verdict::kChanges;
+  } catch (const Failure&) {
+    return Verdict::kUntold;
+  } catch (const std::bad_alloc&) {
+    return Verdict::kUntold;
+  }
+}
+
+}  // namespace corvenda
