@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/text.h"
 
@@ -23,6 +25,21 @@ class InputFile {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
 
+// Bytes already in memory, handed out as a file's; they must outlive it.
+class BytesInputFile final : public InputFile {
+ public:
+  explicit BytesInputFile(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t count = size < bytes_.size() ? size : bytes_.size();
+    bytes_.copy(buffer, count);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
 // The new content of an existing or missing file. The file on disk keeps its
 // old content until Commit, which replaces it whole in one step; destroying
 // a StoredFile that was not committed, or the end of the program at any
@@ -32,6 +49,17 @@ class StoredFile {
   virtual ~StoredFile() = default;
   virtual void Write(std::string_view bytes) = 0;
   virtual void Commit() = 0;
+};
+
+// What tells the state of a file that ReadAhead read from every other.
+class FileSnapshot {
+ public:
+  explicit FileSnapshot(Text name) : name_(std::move(name)) {}
+  virtual ~FileSnapshot() = default;
+  const Text& name() const { return name_; }
+
+ private:
+  Text name_;
 };
 
 class FileSystem {
@@ -49,6 +77,22 @@ class FileSystem {
   // Refuses what OpenForStoring would refuse before writing anything, but
   // creates, writes and changes nothing: for a file whose content stays.
   virtual void CheckStorable(const Text& name) = 0;
+
+  // Whether ReadAhead can give anything at all.
+  virtual bool ReadsAhead() const { return false; }
+  // Reads a file whole into `bytes` ahead of its turn, on another thread,
+  // while the other calls go on, and leaves everything else here as it
+  // was. Gives nothing when the file cannot be read so: it is missing,
+  // unusable, not a regular file or larger than `limit` bytes, or it
+  // changed while it was read. It is never a failure of the run.
+  virtual std::unique_ptr<FileSnapshot> ReadAhead(const Text& /*name*/, std::size_t /*limit*/,
+                                                  std::string& /*bytes*/) const {
+    return nullptr;
+  }
+  // Whether the file last opened for reading was opened under the name of
+  // the snapshot and is, unchanged since, the file it was taken of: its
+  // bytes are then the ones ReadAhead gave with the snapshot.
+  virtual bool Matches(const FileSnapshot& /*snapshot*/) const { return false; }
 };
 
 // The host's own file system.

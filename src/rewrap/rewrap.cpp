@@ -166,9 +166,8 @@ Text RewrapEntry(Text line, Real indent) {
   return Text::Adopt(std::move(rewrapped));
 }
 
-bool RewrapEntryKeeps(const Text& line, Real indent) {
-  if (line.Length() <= kWrapColumn) return true;
-  const std::string_view bytes = line.Bytes();
+bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
+  if (bytes.size() <= static_cast<std::size_t>(kWrapColumn)) return true;
   if (const std::optional<bool> keeps = KeepsSettledLine(bytes, indent)) return *keeps;
   if (CollapseChangesNothing(bytes)) {
     const std::size_t split = SplitColumn(bytes);

@@ -1,6 +1,8 @@
 // The re-wrap rules applied to every line of a file listing.
 #pragma once
 
+#include <string_view>
+
 #include "base/numeric.h"
 #include "base/text.h"
 
@@ -22,7 +24,9 @@ Text RewrapEntry(Text line, Real indent);
 // Whether RewrapEntry gives the line back as it is, told without building
 // its result: for lines that a run went over already, this costs no memory.
 // Fails where RewrapEntry fails.
-bool RewrapEntryKeeps(const Text& line, Real indent);
+// The line's bytes need not be held in a text, but must fit in one.
+bool RewrapEntryKeeps(std::string_view line, Real indent);
+inline bool RewrapEntryKeeps(const Text& line, Real indent) { return RewrapEntryKeeps(line.Bytes(), indent); }
 
 // RewrapEntry carried through every screen row of the description. The line
 // is cut and padded as RewrapEntry does it, which puts the rest at column

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/numeric.h"
 #include "base/text.h"
@@ -24,6 +26,9 @@ struct RewrapRule {
 
 struct Listing {
   int count = 0;
+  // When not -1, the entries are not held: the listing was told from its
+  // bytes, and the re-wrap, or writing it back, changes this many of them.
+  int known_changes = -1;
   std::array<Text, kListingCapacity> entries;
   // Whether entry k stands in the file exactly as it would be written back,
   // and where in the file its line ends.
@@ -39,6 +44,21 @@ struct Listing {
 // file holds more lines than a listing has entries. Fails where the reader
 // fails.
 bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes, Listing& listing);
+
+// What a listing written plainly comes to: its entries, and those that the
+// re-wrap changes.
+struct PlainListing {
+  int count = 0;
+  int changes = 0;
+};
+
+// Told from a listing's bytes in place, without holding its lines, for a
+// listing written as a writer writes it back: every line ends in CR LF,
+// holds no NUL, Ctrl-Z or CR and does not end in LF, so that it reads as
+// it stands; and it has no more lines than a listing has entries, none
+// longer than a text. Gives nothing for any other listing, and for one
+// whose re-wrap fails.
+std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule);
 
 // The default rule's verdict on a long entry, or kUntold for any other and
 // for one whose test fails.

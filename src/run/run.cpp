@@ -1,6 +1,7 @@
 #include "run/run.h"
 
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -31,6 +32,15 @@ Text CursorBackOverDots(long long count) {
 Text AreaMarker() { return texts::kEsc + Text("[34mo"); }
 Text Done() { return texts::kEsc + Text("[31m Done") + texts::kEsc + Text("[0m") + texts::kCrLf; }
 Text StopLine() { return texts::kEsc + Text("[0m") + texts::kCrLf; }
+
+// The area's directory is everything before the first space; a line without
+// a space is a directory alone. A line that begins with a space names the
+// root directory; an empty line names nothing and is passed over.
+std::optional<Text> AreaPathOf(const Text& control_line) {
+  if (control_line.Empty()) return std::nullopt;
+  std::string_view bytes = control_line.Bytes();
+  return Text(bytes.substr(0, bytes.find(' ')));
+}
 
 bool AsksForUsage(const Text& tail) { return tail.StripLeading().StripTrailing() == Text("?"); }
 
@@ -102,9 +112,12 @@ bool Run::TrimmingRun() {
   CountControlLines();
   if (!findings_) ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
+  control_line_ = 0;
+  std::optional<Ahead> ahead;
+  StartReadingAhead(ahead);
   do {
     if (host_.stop.Signal() != 0) return false;
-    ProcessArea(control_file);
+    ProcessArea(control_file, ahead);
   } while (!control_file.AtEnd());
   if (findings_) {
     findings_->Summary();
@@ -139,12 +152,49 @@ void Run::ShowProgressDots() {
   console_.ShowText(CursorBackOverDots(control_line_count_));
 }
 
-void Run::ProcessArea(TextFileReader& control_file) {
+// Reading ahead is all or nothing for the run: its threads and its reader
+// of the control file start before the first area, or not at all.
+void Run::StartReadingAhead(std::optional<Ahead>& ahead) {
+  try {
+    ahead.emplace(host_.files, rule_, findings_ && findings_->wants_diff(),
+                  findings_ && !findings_->wants_diff());
+    if (ahead->listings.window() == 0) {
+      ahead.reset();
+      return;
+    }
+    ahead->control = std::make_unique<TextFileReader>(host_.files.OpenForReading(kControlFileName));
+  } catch (...) {
+    ahead.reset();
+  }
+}
+
+// Keeps the listings of the next few areas being read ahead. Whatever goes
+// wrong here only ends the reading ahead: the run meets it at its turn.
+void Run::ReadAheadOf(std::optional<Ahead>& ahead) {
+  if (!ahead) return;
+  try {
+    while (ahead->line < control_line_ + ahead->listings.window() && !ahead->control->AtEnd()) {
+      const Text control_line = ahead->control->ReadLine();
+      ++ahead->line;
+      // The run reads its first listing at once.
+      if (ahead->line == 1) continue;
+      if (const std::optional<Text> area = AreaPathOf(control_line)) {
+        ahead->listings.Expect(ahead->line, *area + kListingFileName);
+      }
+    }
+  } catch (...) {
+    ahead.reset();
+  }
+}
+
+void Run::ProcessArea(TextFileReader& control_file, std::optional<Ahead>& ahead) {
   run_stage_ = 1;
   Text control_line = control_file.ReadLine();
+  ++control_line_;
+  ReadAheadOf(ahead);
   if (TakeAreaPath(control_line)) {
     run_stage_ = 2;
-    LoadListing();
+    LoadListing(ahead ? &*ahead : nullptr);
     run_stage_ = 3;
     RewrapListing();
     run_stage_ = 4;
@@ -161,20 +211,19 @@ void Run::ProcessArea(TextFileReader& control_file) {
   if (!findings_) console_.ShowText(AreaMarker());
 }
 
-// The area's directory is everything before the first space; a line without
-// a space is a directory alone. A line that begins with a space names the
-// root directory; an empty line names nothing and is passed over.
 bool Run::TakeAreaPath(const Text& control_line) {
-  if (control_line.Empty()) return false;
-  std::string_view bytes = control_line.Bytes();
-  area_path_ = Text(bytes.substr(0, bytes.find(' ')));
+  std::optional<Text> area = AreaPathOf(control_line);
+  if (!area) return false;
+  area_path_ = std::move(*area);
   return true;
 }
 
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
-void Run::LoadListing() {
-  TextFileReader reader(host_.files.OpenForReading(ListingName()));
+void Run::LoadListing(Ahead* ahead) {
+  std::unique_ptr<InputFile> file = host_.files.OpenForReading(ListingName());
+  if (ahead && ahead->listings.Take(control_line_, host_.files, listing_)) return;
+  TextFileReader reader(std::move(file));
   if (!ReadListing(reader, rule_, findings_ && findings_->wants_diff(), *listing_)) {
     run_stage_ = 3;
     Fail(FailureKind::kSubscriptOutOfRange);
@@ -186,6 +235,10 @@ void Run::RewrapListing() {
   // --check alone only counts the lines that change.
   const bool keep_results = !findings_ || findings_->wants_diff();
   Listing& listing = *listing_;
+  if (listing.known_changes >= 0) {
+    changed_entries_ = listing.known_changes;
+    return;
+  }
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     Text& entry = listing.entries[k];
     if (entry.Length() > kWrapColumn && RewrapChanges(entry, listing.verdict[k], keep_results)) {

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "run/findings.h"
 #include "run/listing.h"
+#include "run/look_ahead.h"
 #include "run/options.h"
 #include "run/program.h"
 #include "run/text_file.h"
@@ -37,11 +38,23 @@ class Run {
   int Stopped();
   void CountControlLines();
   void ShowProgressDots();
-  void ProcessArea(TextFileReader& control_file);
+  // The control lines after the run's own, read by a second reader so that
+  // the listings of their areas can be read ahead.
+  struct Ahead {
+    Ahead(const FileSystem& files, const RewrapRule& rule, bool keep_bytes, bool counts_only)
+        : listings(files, rule, keep_bytes, counts_only) {}
+    LookAhead listings;
+    std::unique_ptr<TextFileReader> control;
+    // The last control line read ahead.
+    long long line = 0;
+  };
+  void StartReadingAhead(std::optional<Ahead>& ahead);
+  void ReadAheadOf(std::optional<Ahead>& ahead);
+  void ProcessArea(TextFileReader& control_file, std::optional<Ahead>& ahead);
   // False for a control line that names no area.
   bool TakeAreaPath(const Text& control_line);
   Text ListingName() const;
-  void LoadListing();
+  void LoadListing(Ahead* ahead);
   void RewrapListing();
   // Whether the re-wrap that the options ask for changes the entry; the
   // entry becomes its result when it does and `keep_result` is set.
@@ -72,6 +85,8 @@ class Run {
   int run_stage_ = 0;
   Text area_path_;
   long long control_line_count_ = 0;
+  // The control line being worked on, from 1.
+  long long control_line_ = 0;
   RewrapRule rule_;
   std::unique_ptr<Listing> listing_ = std::make_unique<Listing>();
   // Entries that the re-wrap, or writing them back, changes.

@@ -1,0 +1,89 @@
+#include "run/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "base/failure.h"
+#include "rewrap/rewrap.h"
+
+namespace corvenda {
+namespace {
+
+// The entries that the re-wrap or writing back changes, told as the run
+// tells them from the lines it read.
+int ChangesOfLinesRead(const Listing& listing, const RewrapRule& rule) {
+  int changes = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
+    const Text& entry = listing.entries[k];
+    const bool keeps = rule.all_rows ? RewrapEntryAllRows(entry, rule.indent) == entry
+                                     : RewrapEntryKeeps(entry, rule.indent);
+    if (!listing.exact[k] || !keeps) ++changes;
+  }
+  return changes;
+}
+
+// Listings of long and short lines, settled and not, most written plainly
+// and some with one of the bytes or line ends that make a listing not
+// plain; told in place, each must come to what reading its lines gives.
+TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
+  std::mt19937 random(11);
+  const std::string settled = "A.ZIP        Words that fill the first row of the listing"
+                              "                                         up to the rest";
+  const std::string pieces[] = {"F.ZIP ", "word ", "  ", "x", std::string(40, ' '), "\xdb\xb0", "\t"};
+  const std::string odd[] = {std::string(1, '\0'), "\x1a", "\r", "\n", "\n\r", "\r\r\n"};
+  int plain_ones = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int lines = static_cast<int>(random() % 8) + (round % 500 == 0 ? 995 : 0);
+    for (int i = 0; i < lines; ++i) {
+      std::string line = random() % 3 == 0 ? settled : "";
+      for (int p = static_cast<int>(random() % 12); p > 0; --p) line += pieces[random() % 7];
+      bytes += line + "\r\n";
+    }
+    if (random() % 4 == 0) bytes.insert(random() % (bytes.size() + 1), odd[random() % 6]);
+    const RewrapRule rule{static_cast<Real>(random() % 7), random() % 5 == 0};
+
+    Listing listing;
+    bool read = false;
+    try {
+      TextFileReader reader(std::make_unique<BytesInputFile>(bytes));
+      read = ReadListing(reader, rule, false, listing);
+    } catch (const Failure&) {
+    }
+    const std::optional<PlainListing> plain = ScanPlainListing(bytes, rule);
+    if (!plain) continue;
+    ++plain_ones;
+    ASSERT_TRUE(read) << round;
+    EXPECT_EQ(plain->count, listing.count) << round;
+    EXPECT_TRUE(std::all_of(listing.exact.begin(), listing.exact.begin() + listing.count,
+                            [](bool exact) { return exact; }))
+        << round;
+    EXPECT_EQ(plain->changes, ChangesOfLinesRead(listing, rule)) << round;
+  }
+  EXPECT_GT(plain_ones, 1500) << "most listings are plain";
+}
+
+TEST(ScanPlainListingTest, TellsNothingOfAListingThatIsNotPlain) {
+  const RewrapRule rule{5, false};
+  using namespace std::string_literals;
+  for (const std::string& bytes :
+       {""s, "a\r\nb"s, "a\r\nb\r"s, "a\r\n\x1a"s, "a\r\n\r\n\0"s, "a\0b\r\n"s, "a\rb\r\n"s, "a\n\r\n"s,
+        "a\r\r\n"s}) {
+    EXPECT_FALSE(ScanPlainListing(bytes, rule)) << bytes;
+  }
+  std::string too_many;
+  for (int i = 0; i <= kListingCapacity; ++i) too_many += "x\r\n";
+  EXPECT_FALSE(ScanPlainListing(too_many, rule));
+  EXPECT_FALSE(ScanPlainListing(std::string(Text::kMaxLength + 1, 'x') + "\r\n", rule));
+  const std::optional<PlainListing> blank = ScanPlainListing("\r\n\r\n", rule);
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->count, 2);
+  EXPECT_EQ(blank->changes, 0);
+}
+
+}  // namespace
+}  // namespace corvenda
