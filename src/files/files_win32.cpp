@@ -8,6 +8,9 @@
 namespace corvenda {
 namespace {
 
+// Nothing is read ahead here: a handle open for reading would hold up the
+// replace of that listing when an area before names it too, which waits
+// for readers to go and then refuses the listing.
 class HostFileSystem final : public FileSystem {
  public:
   std::unique_ptr<InputFile> OpenForReading(const Text& name) override {

@@ -10,12 +10,15 @@
 namespace corvenda {
 namespace {
 
-// A few threads: reading ahead only has to keep up with the run, which
-// does little more than ask for what they read.
+// A few threads, one processor left to the run, which does little more than
+// take what they read. Measured on a board of 200 areas: one thread alone
+// is slower than none, as the run waits for each listing in turn; more
+// than four gain nothing more, as they begin to wait for each other in the
+// kernel.
 unsigned ThreadsFor(const FileSystem& files) {
   if (!files.ReadsAhead()) return 0;
   const unsigned processors = std::thread::hardware_concurrency();
-  return processors <= 1 ? 0 : std::min(processors - 1, 3u);
+  return processors < 3 ? 0 : std::min(processors - 1, 4u);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class LookAhead {
   LookAhead& operator=(const LookAhead&) = delete;
 
   // How many control lines ahead of the run's own are worth reading: 0 on
-  // a host that cannot read ahead, or with one processor.
+  // a host that cannot read ahead, or with fewer than three processors.
   long long window() const { return window_; }
   // Asks for the listing `name`, of the area of control line `line`, to be
   // read ahead. Lines come in the order of the control file.

@@ -261,14 +261,14 @@ void FillBoard(MemoryFiles& disk) {
   disk.files["E\\FILES.BBS"] = settled;
 }
 
-bool SeveralProcessors() { return std::thread::hardware_concurrency() > 1; }
+bool SeveralProcessors() { return std::thread::hardware_concurrency() >= 3; }
 
 // Each listing after the first is read ahead before its turn (its turn
 // waits for that), and the run ends as a run that reads each at its turn:
 // the same listings, report and exit status, in every mode. B is named
 // twice: its second turn reads what the first stored.
 TEST_F(RunTest, ListingsReadAheadGiveWhatReadingThemAtTheirTurnGives) {
-  if (!SeveralProcessors()) GTEST_SKIP() << "one processor: nothing is read ahead";
+  if (!SeveralProcessors()) GTEST_SKIP() << "fewer than 3 processors: nothing is read ahead";
   for (const char* tail : {"5", "--check 5", "--diff 5", "--all-rows 3"}) {
     SCOPED_TRACE(tail);
     MemoryFiles at_turn;
@@ -299,7 +299,7 @@ TEST_F(RunTest, ListingsReadAheadGiveWhatReadingThemAtTheirTurnGives) {
 // Another program changes a listing after it was read ahead and before its
 // turn: the run reads it again, and works on what the other program made.
 TEST_F(RunTest, AListingChangedAfterItWasReadAheadIsReadAgainAtItsTurn) {
-  if (!SeveralProcessors()) GTEST_SKIP() << "one processor: nothing is read ahead";
+  if (!SeveralProcessors()) GTEST_SKIP() << "fewer than 3 processors: nothing is read ahead";
   const std::string changed = "C.ZIP        Another program wrote this line, which is long enough"
                               " to be cut\r\n";
   files.reads_ahead = true;
