@@ -1,6 +1,8 @@
 #include "run/listing.h"
 
+#include <exception>
 #include <new>
+#include <utility>
 
 #include "base/byte_scan.h"
 #include "base/failure.h"
@@ -20,7 +22,68 @@ bool RewrapKeeps(std::string_view entry, const RewrapRule& rule) {
   return RewrapEntryAllRows(text, rule.indent) == text;
 }
 
+// The first bytes of a file, read already, then the rest of it; a failure
+// met while the first bytes were read comes where it came, after them.
+class PrefixedInput final : public InputFile {
+ public:
+  PrefixedInput(std::string_view prefix, std::unique_ptr<InputFile> rest, std::exception_ptr failure)
+      : prefix_(prefix), rest_(std::move(rest)), failure_(std::move(failure)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (!prefix_.empty()) {
+      const std::size_t count = prefix_.copy(buffer, size);
+      prefix_.remove_prefix(count);
+      return count;
+    }
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    return rest_->Read(buffer, size);
+  }
+
+ private:
+  std::string_view prefix_;
+  std::unique_ptr<InputFile> rest_;
+  std::exception_ptr failure_;
+};
+
 }  // namespace
+
+bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
+                     std::string& buffer, Listing& listing) {
+  // One byte more than a whole listing, to tell one that is larger.
+  buffer.resize(kWholeListing + 1);
+  std::size_t got = 0;
+  bool whole = false;
+  std::exception_ptr failure;
+  try {
+    while (got < buffer.size()) {
+      const std::size_t count = file->Read(buffer.data() + got, buffer.size() - got);
+      if (count == 0) {
+        whole = true;
+        break;
+      }
+      got += count;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, needs, listing);
+  TextFileReader reader(
+      std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
+  return ReadListing(reader, rule, needs.keep_bytes, listing);
+}
+
+bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const ListingNeeds& needs,
+                      Listing& listing) {
+  // Most listings are written plainly, and most that a run has been over
+  // stay: those are told without a text per line.
+  const std::optional<PlainListing> plain = ScanPlainListing(whole, rule);
+  if (plain && (plain->changes == 0 || needs.counts_only)) {
+    listing.count = plain->count;
+    listing.known_changes = plain->changes;
+    return true;
+  }
+  TextFileReader reader(std::make_unique<BytesInputFile>(whole));
+  return ReadListing(reader, rule, needs.keep_bytes, listing);
+}
 
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule) {
   PlainListing plain;

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/numeric.h"
 #include "base/text.h"
+#include "files/files.h"
 #include "run/text_file.h"
 
 namespace corvenda {
@@ -38,6 +41,31 @@ struct Listing {
   // The file's bytes as they are, kept for --diff only.
   std::string bytes;
 };
+
+// What the run needs of a listing besides whether it changes: its bytes as
+// they are (for --diff), or no more than how many of its entries change
+// (for --check alone).
+struct ListingNeeds {
+  bool keep_bytes = false;
+  bool counts_only = false;
+};
+
+// A listing up to this size is read whole before its lines are taken.
+inline constexpr std::size_t kWholeListing = 1 << 20;
+
+// Reads the listing from its file: one of at most kWholeListing bytes is
+// read whole first and taken as ReadWholeListing takes it, a larger one
+// line by line. Either way it comes to what ReadListing gives, failures of
+// the file included, which the lines before them meet first.
+bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
+                     std::string& buffer, Listing& listing);
+
+// A listing whose bytes are all in `whole`: told from them in place
+// (ScanPlainListing) when it is written plainly and the run needs no more
+// of it than that (none of its entries changes, or the run only counts
+// them); otherwise read line by line by ReadListing.
+bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const ListingNeeds& needs,
+                      Listing& listing);
 
 // Reads every line of the listing into `listing`, and with `keep_bytes` the
 // file's bytes as well. Gives false, with the lines that fit read, when the

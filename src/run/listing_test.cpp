@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <memory>
 #include <random>
 #include <string>
@@ -65,6 +67,92 @@ TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
     EXPECT_EQ(plain->changes, ChangesOfLinesRead(listing, rule)) << round;
   }
   EXPECT_GT(plain_ones, 1500) << "most listings are plain";
+}
+
+// Hands out its bytes in pieces, then fails at `fail_at` if it is given.
+class PiecesInput final : public InputFile {
+ public:
+  PiecesInput(std::string bytes, std::optional<std::size_t> fail_at)
+      : bytes_(std::move(bytes)), fail_at_(fail_at) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (fail_at_ && at_ == *fail_at_) Fail(FailureKind::kDeviceIoError);
+    std::size_t count = std::min({size, bytes_.size() - at_, std::size_t{100000}});
+    if (fail_at_ && at_ < *fail_at_) count = std::min(count, *fail_at_ - at_);
+    std::memcpy(buffer, bytes_.data() + at_, count);
+    at_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::optional<std::size_t> fail_at_;
+  std::size_t at_ = 0;
+};
+
+struct Outcome {
+  std::optional<FailureKind> failure;
+  bool fits = false;
+  int changes = 0;
+  std::string bytes;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size_t> fail_at,
+             const ListingNeeds& needs) {
+  const RewrapRule rule{5, false};
+  Outcome outcome;
+  Listing listing;
+  try {
+    auto file = std::make_unique<PiecesInput>(bytes, fail_at);
+    if (whole_first) {
+      std::string buffer;
+      outcome.fits = ReadListingFrom(std::move(file), rule, needs, buffer, listing);
+    } else {
+      TextFileReader reader(std::move(file));
+      outcome.fits = ReadListing(reader, rule, needs.keep_bytes, listing);
+    }
+  } catch (const Failure& failure) {
+    outcome.failure = failure.kind();
+    return outcome;
+  }
+  outcome.changes = listing.known_changes >= 0 ? listing.known_changes : ChangesOfLinesRead(listing, rule);
+  outcome.bytes = listing.bytes;
+  return outcome;
+}
+
+// Read whole first or line by line as it comes, a listing comes to the same:
+// small and over the size read whole, plain or not, with a failure of the
+// file behind a line too long or before it, with too many lines.
+TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
+  const std::string line = "F.ZIP        " + std::string(1080, 'x') + " and a few words\r\n";
+  std::string large;
+  while (large.size() <= kWholeListing) large += line;
+  const std::string too_long = "a\r\n" + std::string(Text::kMaxLength + 1, 'x') + "\r\nb\r\n";
+  std::string too_many;
+  for (int i = 0; i <= kListingCapacity; ++i) too_many += "x\r\n";
+  struct Case {
+    std::string bytes;
+    std::optional<std::size_t> fail_at;
+  };
+  const Case cases[] = {
+      {line + line, std::nullopt},
+      {line + "nul\0\r\n", std::nullopt},
+      {large, std::nullopt},
+      {large + "not plain\r", std::nullopt},
+      {large, large.size() - 10},
+      {too_long, too_long.size() - 3},
+      {too_long, 2},
+      {too_many, std::nullopt},
+  };
+  for (const ListingNeeds needs : {ListingNeeds{}, ListingNeeds{true, false}, ListingNeeds{false, true}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.bytes.size());
+      const Outcome expected = Load(false, c.bytes, c.fail_at, needs);
+      EXPECT_EQ(Load(true, c.bytes, c.fail_at, needs), expected);
+    }
+  }
+  EXPECT_EQ(Load(true, too_long, too_long.size() - 3, {}).failure, FailureKind::kStringTooLong);
+  EXPECT_EQ(Load(true, too_long, 2, {}).failure, FailureKind::kDeviceIoError);
 }
 
 TEST(ScanPlainListingTest, TellsNothingOfAListingThatIsNotPlain) {

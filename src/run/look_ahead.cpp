@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <utility>
 
-#include "run/text_file.h"
+#include "host/processors.h"
 
 namespace corvenda {
 namespace {
@@ -17,18 +16,16 @@ namespace {
 // kernel.
 unsigned ThreadsFor(const FileSystem& files) {
   if (!files.ReadsAhead()) return 0;
-  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned processors = UsableProcessors();
   return processors < 3 ? 0 : std::min(processors - 1, 4u);
 }
 
 }  // namespace
 
-LookAhead::LookAhead(const FileSystem& files, const RewrapRule& rule, bool keep_bytes,
-                     bool counts_only)
+LookAhead::LookAhead(const FileSystem& files, const RewrapRule& rule, const ListingNeeds& needs)
     : files_(files),
       rule_(rule),
-      keep_bytes_(keep_bytes),
-      counts_only_(counts_only),
+      needs_(needs),
       threads_(ThreadsFor(files)),
       window_(2 * static_cast<long long>(threads_)) {}
 
@@ -119,22 +116,13 @@ std::unique_ptr<Listing> LookAhead::SpareListing() {
 }
 
 void LookAhead::Read(Job& job, std::unique_ptr<Listing> listing, std::string& bytes) const {
-  std::unique_ptr<FileSnapshot> snapshot = files_.ReadAhead(job.name, kLargestListing, bytes);
+  std::unique_ptr<FileSnapshot> snapshot = files_.ReadAhead(job.name, kWholeListing, bytes);
   if (!snapshot) return;
   // Any failure here (a line too long, too many lines, no memory) is left
   // for the run to meet at the listing's turn, where it is reported.
   try {
     if (!listing) listing = std::make_unique<Listing>();
-    // Most listings are written plainly, and most that a run has been over
-    // stay: those are told from their bytes, without a text per line.
-    const std::optional<PlainListing> plain = ScanPlainListing(bytes, rule_);
-    if (plain && (plain->changes == 0 || counts_only_)) {
-      listing->count = plain->count;
-      listing->known_changes = plain->changes;
-    } else {
-      TextFileReader reader(std::make_unique<BytesInputFile>(bytes));
-      if (!ReadListing(reader, rule_, keep_bytes_, *listing)) return;
-    }
+    if (!ReadWholeListing(bytes, rule_, needs_, *listing)) return;
   } catch (...) {
     return;
   }

@@ -25,15 +25,11 @@ namespace corvenda {
 
 class LookAhead {
  public:
-  // The largest listing read ahead; a larger one waits for its turn, so
-  // that the listings waiting take a bounded amount of memory.
-  static constexpr std::size_t kLargestListing = 1 << 20;
-
-  // The listings are taken apart with `rule`, and their bytes kept with
-  // `keep_bytes`, as the run itself would do it. With `counts_only` the run
-  // needs no more of a listing than how many of its entries change; else
-  // only of one that stays.
-  LookAhead(const FileSystem& files, const RewrapRule& rule, bool keep_bytes, bool counts_only);
+  // The listings are taken apart with `rule`, for what the run `needs` of
+  // them, as the run itself would do it. A listing larger than
+  // kWholeListing waits for its turn, so that the listings waiting take a
+  // bounded amount of memory.
+  LookAhead(const FileSystem& files, const RewrapRule& rule, const ListingNeeds& needs);
   // Stops the threads once the listing each is reading is done.
   ~LookAhead();
   LookAhead(const LookAhead&) = delete;
@@ -70,8 +66,7 @@ class LookAhead {
 
   const FileSystem& files_;
   const RewrapRule rule_;
-  const bool keep_bytes_;
-  const bool counts_only_;
+  const ListingNeeds needs_;
   const unsigned threads_;
   const long long window_;
 

@@ -156,8 +156,7 @@ void Run::ShowProgressDots() {
 // of the control file start before the first area, or not at all.
 void Run::StartReadingAhead(std::optional<Ahead>& ahead) {
   try {
-    ahead.emplace(host_.files, rule_, findings_ && findings_->wants_diff(),
-                  findings_ && !findings_->wants_diff());
+    ahead.emplace(host_.files, rule_, Needs());
     if (ahead->listings.window() == 0) {
       ahead.reset();
       return;
@@ -220,11 +219,14 @@ bool Run::TakeAreaPath(const Text& control_line) {
 
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
+ListingNeeds Run::Needs() const {
+  return {findings_ && findings_->wants_diff(), findings_ && !findings_->wants_diff()};
+}
+
 void Run::LoadListing(Ahead* ahead) {
   std::unique_ptr<InputFile> file = host_.files.OpenForReading(ListingName());
   if (ahead && ahead->listings.Take(control_line_, host_.files, listing_)) return;
-  TextFileReader reader(std::move(file));
-  if (!ReadListing(reader, rule_, findings_ && findings_->wants_diff(), *listing_)) {
+  if (!ReadListingFrom(std::move(file), rule_, Needs(), listing_buffer_, *listing_)) {
     run_stage_ = 3;
     Fail(FailureKind::kSubscriptOutOfRange);
   }

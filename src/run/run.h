@@ -41,8 +41,8 @@ class Run {
   // The control lines after the run's own, read by a second reader so that
   // the listings of their areas can be read ahead.
   struct Ahead {
-    Ahead(const FileSystem& files, const RewrapRule& rule, bool keep_bytes, bool counts_only)
-        : listings(files, rule, keep_bytes, counts_only) {}
+    Ahead(const FileSystem& files, const RewrapRule& rule, const ListingNeeds& needs)
+        : listings(files, rule, needs) {}
     LookAhead listings;
     std::unique_ptr<TextFileReader> control;
     // The last control line read ahead.
@@ -54,6 +54,7 @@ class Run {
   // False for a control line that names no area.
   bool TakeAreaPath(const Text& control_line);
   Text ListingName() const;
+  ListingNeeds Needs() const;
   void LoadListing(Ahead* ahead);
   void RewrapListing();
   // Whether the re-wrap that the options ask for changes the entry; the
@@ -89,6 +90,8 @@ class Run {
   long long control_line_ = 0;
   RewrapRule rule_;
   std::unique_ptr<Listing> listing_ = std::make_unique<Listing>();
+  // What a listing is read whole into.
+  std::string listing_buffer_;
   // Entries that the re-wrap, or writing them back, changes.
   int changed_entries_ = 0;
   bool reporting_ = false;

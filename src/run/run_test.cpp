@@ -13,13 +13,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/failure.h"
 #include "files/files.h"
 #include "host/keyboard.h"
+#include "host/processors.h"
 #include "host/report_output.h"
 #include "host/stop_request.h"
 #include "pc/pc_screen.h"
@@ -261,7 +261,7 @@ void FillBoard(MemoryFiles& disk) {
   disk.files["E\\FILES.BBS"] = settled;
 }
 
-bool SeveralProcessors() { return std::thread::hardware_concurrency() >= 3; }
+bool SeveralProcessors() { return UsableProcessors() >= 3; }
 
 // Each listing after the first is read ahead before its turn (its turn
 // waits for that), and the run ends as a run that reads each at its turn:
