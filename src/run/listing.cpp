@@ -75,8 +75,9 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const List
                       Listing& listing) {
   // Most listings are written plainly, and most that a run has been over
   // stay: those are told without a text per line.
-  const std::optional<PlainListing> plain = ScanPlainListing(whole, rule);
-  if (plain && (plain->changes == 0 || needs.counts_only)) {
+  const std::optional<PlainListing> plain =
+      ScanPlainListing(whole, rule, needs.counts_only ? kListingCapacity : 0);
+  if (plain) {
     listing.count = plain->count;
     listing.known_changes = plain->changes;
     return true;
@@ -85,7 +86,8 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const List
   return ReadListing(reader, rule, needs.keep_bytes, listing);
 }
 
-std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule) {
+std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
+                                             int most_changes) {
   PlainListing plain;
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
@@ -99,7 +101,7 @@ std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const Rewra
       if (plain.count == kListingCapacity || entry.size() > static_cast<std::size_t>(Text::kMaxLength)) {
         return std::nullopt;
       }
-      if (!RewrapKeeps(entry, rule)) ++plain.changes;
+      if (!RewrapKeeps(entry, rule) && ++plain.changes > most_changes) return std::nullopt;
       ++plain.count;
       at = stop + 2;
     }

@@ -65,6 +65,7 @@ TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
                             [](bool exact) { return exact; }))
         << round;
     EXPECT_EQ(plain->changes, ChangesOfLinesRead(listing, rule)) << round;
+    EXPECT_EQ(ScanPlainListing(bytes, rule, 0).has_value(), plain->changes == 0) << round;
   }
   EXPECT_GT(plain_ones, 1500) << "most listings are plain";
 }

@@ -1,7 +1,6 @@
 #include "run/look_ahead.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "host/processors.h"
@@ -62,7 +61,7 @@ void LookAhead::Expect(long long line, const Text& name) {
   }
 }
 
-bool LookAhead::Take(long long line, const FileSystem& files, std::unique_ptr<Listing>& listing) {
+bool LookAhead::Take(long long line, const FileSystem& files, Listing& listing) {
   std::unique_lock lock(mutex_);
   while (!jobs_.empty() && jobs_.front()->line < line && jobs_.front()->state != Job::State::kReading) {
     jobs_.pop_front();
@@ -76,13 +75,9 @@ bool LookAhead::Take(long long line, const FileSystem& files, std::unique_ptr<Li
   done_.wait(lock, [&front] { return front.state == Job::State::kDone; });
   std::unique_ptr<Job> job = std::move(jobs_.front());
   jobs_.pop_front();
-  if (!job->listing || !files.Matches(*job->snapshot)) return false;
-  std::swap(listing, job->listing);
-  try {
-    spare_.push_back(std::move(job->listing));
-  } catch (const std::bad_alloc&) {
-    // Not kept for reuse, then.
-  }
+  if (!job->told || !files.Matches(*job->snapshot)) return false;
+  listing.count = job->told->count;
+  listing.known_changes = job->told->changes;
   return true;
 }
 
@@ -99,35 +94,22 @@ void LookAhead::Work() {
     if (stopping_) return;
     Job& job = **waiting();
     job.state = Job::State::kReading;
-    std::unique_ptr<Listing> listing = SpareListing();
     lock.unlock();
-    Read(job, std::move(listing), bytes);
+    Read(job, bytes);
     lock.lock();
     job.state = Job::State::kDone;
     done_.notify_all();
   }
 }
 
-std::unique_ptr<Listing> LookAhead::SpareListing() {
-  if (spare_.empty()) return nullptr;
-  std::unique_ptr<Listing> listing = std::move(spare_.back());
-  spare_.pop_back();
-  return listing;
-}
-
-void LookAhead::Read(Job& job, std::unique_ptr<Listing> listing, std::string& bytes) const {
+void LookAhead::Read(Job& job, std::string& bytes) const {
   std::unique_ptr<FileSnapshot> snapshot = files_.ReadAhead(job.name, kWholeListing, bytes);
   if (!snapshot) return;
-  // Any failure here (a line too long, too many lines, no memory) is left
-  // for the run to meet at the listing's turn, where it is reported.
-  try {
-    if (!listing) listing = std::make_unique<Listing>();
-    if (!ReadWholeListing(bytes, rule_, needs_, *listing)) return;
-  } catch (...) {
-    return;
-  }
+  std::optional<PlainListing> told =
+      ScanPlainListing(bytes, rule_, needs_.counts_only ? kListingCapacity : 0);
+  if (!told) return;
   job.snapshot = std::move(snapshot);
-  job.listing = std::move(listing);
+  job.told = told;
 }
 
 }  // namespace corvenda

@@ -1,5 +1,11 @@
-// Listings read and taken apart on other threads ahead of their turn, while
-// the run works on the areas before them.
+// Listings read and told on other threads ahead of their turn, while the
+// run works on the areas before them.
+//
+// Only a listing written plainly is told ahead (ScanPlainListing), and only
+// when that is all the run needs of it: none of its entries changes, or
+// the run only counts them. Any other is read at its turn: its lines would
+// be texts made on one thread and worked on by another, which costs more
+// than reading it again.
 //
 // What it gives is only ever what the run would have read itself: a listing
 // read ahead is used only when the file that the run opens at its turn is,
@@ -13,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +32,9 @@ namespace corvenda {
 
 class LookAhead {
  public:
-  // The listings are taken apart with `rule`, for what the run `needs` of
-  // them, as the run itself would do it. A listing larger than
-  // kWholeListing waits for its turn, so that the listings waiting take a
-  // bounded amount of memory.
+  // The listings are told with `rule`, for what the run `needs` of them. A
+  // listing larger than kWholeListing waits for its turn, so that the
+  // threads' memory stays bounded.
   LookAhead(const FileSystem& files, const RewrapRule& rule, const ListingNeeds& needs);
   // Stops the threads once the listing each is reading is done.
   ~LookAhead();
@@ -42,11 +48,10 @@ class LookAhead {
   // read ahead. Lines come in the order of the control file.
   void Expect(long long line, const Text& name);
   // Called once the run has opened the listing of control line `line` for
-  // reading: true when it was read ahead from that same file, unchanged,
-  // and `listing` is now that listing (the run's own goes back for reuse).
-  // False when the run has to read it itself; a listing not yet begun is
-  // then not read ahead at all.
-  bool Take(long long line, const FileSystem& files, std::unique_ptr<Listing>& listing);
+  // reading: true when it was told ahead from that same file, unchanged,
+  // and `listing` now says what was told. False when the run has to read it
+  // itself; a listing not yet begun is then not read ahead at all.
+  bool Take(long long line, const FileSystem& files, Listing& listing);
 
  private:
   struct Job {
@@ -54,15 +59,14 @@ class LookAhead {
     Text name;
     enum class State { kWaiting, kReading, kDone } state = State::kWaiting;
     std::unique_ptr<FileSnapshot> snapshot;
-    // Empty when it could not be read ahead.
-    std::unique_ptr<Listing> listing;
+    // Empty when it could not be told ahead.
+    std::optional<PlainListing> told;
   };
 
   void Work();
-  // Reads the job's listing into `listing`, on a thread of its own, by way
-  // of the thread's `bytes`.
-  void Read(Job& job, std::unique_ptr<Listing> listing, std::string& bytes) const;
-  std::unique_ptr<Listing> SpareListing();
+  // Reads the job's listing, on a thread of its own, into the thread's
+  // `bytes`, and tells it.
+  void Read(Job& job, std::string& bytes) const;
 
   const FileSystem& files_;
   const RewrapRule rule_;
@@ -77,7 +81,6 @@ class LookAhead {
   // In the order of the control file; a job is the reading thread's alone
   // while it reads.
   std::deque<std::unique_ptr<Job>> jobs_;
-  std::vector<std::unique_ptr<Listing>> spare_;
   std::vector<std::thread> workers_;
 };
 

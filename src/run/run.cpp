@@ -225,7 +225,7 @@ ListingNeeds Run::Needs() const {
 
 void Run::LoadListing(Ahead* ahead) {
   std::unique_ptr<InputFile> file = host_.files.OpenForReading(ListingName());
-  if (ahead && ahead->listings.Take(control_line_, host_.files, listing_)) return;
+  if (ahead && ahead->listings.Take(control_line_, host_.files, *listing_)) return;
   if (!ReadListingFrom(std::move(file), rule_, Needs(), listing_buffer_, *listing_)) {
     run_stage_ = 3;
     Fail(FailureKind::kSubscriptOutOfRange);

@@ -265,11 +265,13 @@ bool SeveralProcessors() { return UsableProcessors() >= 3; }
 
 // Each listing after the first is read ahead before its turn (its turn
 // waits for that), and the run ends as a run that reads each at its turn:
-// the same listings, report and exit status, in every mode. B is named
-// twice: its second turn reads what the first stored.
+// the same listings, report and exit status, in every mode. C and E stay
+// (with indent 3 they change, and --check only counts them), so they are
+// taken as they were told ahead. B is named twice: its second turn reads
+// what the first stored.
 TEST_F(RunTest, ListingsReadAheadGiveWhatReadingThemAtTheirTurnGives) {
   if (!SeveralProcessors()) GTEST_SKIP() << "fewer than 3 processors: nothing is read ahead";
-  for (const char* tail : {"5", "--check 5", "--diff 5", "--all-rows 3"}) {
+  for (const char* tail : {"5", "--check 5", "--check 3", "--diff 5", "--all-rows 5"}) {
     SCOPED_TRACE(tail);
     MemoryFiles at_turn;
     FillBoard(at_turn);
