@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(CORVENDA_WORD_SCAN)
+#define CORVENDA_SSE2_SCAN
 #include <emmintrin.h>
 #endif
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::size_t kStep = 16;
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(CORVENDA_SSE2_SCAN)
 
 // Sixteen bytes in a register: a comparison sets the lanes that match, and
 // the mask of their top bits says which.
@@ -26,9 +27,10 @@ std::size_t FirstLane(__m128i lanes) {
   return mask == 0 ? kStep : static_cast<std::size_t>(std::countr_zero(mask));
 }
 
-std::size_t FirstOf(const char* at, char a, char b, char c) {
+// Lanes of a byte at most `most`: the unsigned minimum leaves those alone.
+std::size_t FirstAtMost(const char* at, unsigned char most) {
   const __m128i block = Load(at);
-  return FirstLane(_mm_or_si128(_mm_or_si128(Equal(block, a), Equal(block, b)), Equal(block, c)));
+  return FirstLane(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(static_cast<char>(most))), block));
 }
 
 std::size_t FirstPairOf(const char* at, char byte) {
@@ -71,10 +73,14 @@ std::size_t FirstInWords(const char* at, Test test) {
   return kStep;
 }
 
-std::size_t FirstOf(const char* at, char a, char b, char c) {
+// The top bit of a byte is set exactly where the byte is at most `most`
+// (below 128): its low seven bits plus 127 - most carry into the top bit
+// only when they are more, and never into the next byte.
+std::size_t FirstAtMost(const char* at, unsigned char most) {
   return FirstInWords(at, [=](const char* word_at) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     const std::uint64_t word = Word(word_at);
-    return Matches(word, a) | Matches(word, b) | Matches(word, c);
+    return ~(((word & kLow7) + 0x0101010101010101ull * (127u - most)) | word) & ~kLow7;
   });
 }
 
@@ -109,12 +115,13 @@ const char* FindFirst(const char* begin, const char* end, std::size_t reach, Fir
   }
 }
 
-const char* FindAnyOf(const char* begin, const char* end, char a, char b, char c) {
-  if (const char* found = FindFirst(begin, end, 0, [=](const char* at) { return FirstOf(at, a, b, c); })) {
+const char* FindBelow(const char* begin, const char* end, unsigned char limit) {
+  const auto most = static_cast<unsigned char>(limit - 1);
+  if (const char* found = FindFirst(begin, end, 0, [=](const char* at) { return FirstAtMost(at, most); })) {
     return found;
   }
   const char* at = begin;
-  while (at < end && *at != a && *at != b && *at != c) ++at;
+  while (at < end && static_cast<unsigned char>(*at) > most) ++at;
   return at;
 }
 

@@ -23,9 +23,11 @@ TEST(ByteScanTest, FindsWhatAByteLoopFinds) {
     const char* begin = bytes.data() + (bytes.empty() ? 0 : random() % (bytes.size() % 17 + 1));
     const char* end = bytes.data() + bytes.size();
 
-    const char* first = begin;
-    while (first < end && *first != '\r' && *first != '\0' && *first != '\x1a') ++first;
-    EXPECT_EQ(FindAnyOf(begin, end, '\r', '\0', '\x1a') - begin, first - begin) << round;
+    for (const unsigned char limit : {1, 14, 27, 128}) {
+      const char* first = begin;
+      while (first < end && static_cast<unsigned char>(*first) >= limit) ++first;
+      EXPECT_EQ(FindBelow(begin, end, limit) - begin, first - begin) << round << " " << +limit;
+    }
 
     const char* other = begin;
     while (other < end && *other == ' ') ++other;
@@ -37,12 +39,13 @@ TEST(ByteScanTest, FindsWhatAByteLoopFinds) {
   }
 }
 
-TEST(ByteScanTest, BytesWithTheTopBitSetMatchOnlyThemselves) {
+TEST(ByteScanTest, BytesWithTheTopBitSetAreThemselves) {
   const std::string bytes = std::string(20, '\x7f') + "\xff\xfe" + std::string(20, '\x80');
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
-  EXPECT_EQ(FindAnyOf(begin, end, '\xfe', '\x01', '\x02') - begin, 21);
-  EXPECT_EQ(FindAnyOf(begin, end, '\x00', '\x01', '\x02'), end);
+  EXPECT_EQ(FindBelow(begin, end, 127), end) << "a byte of 128 and more is never below";
+  EXPECT_EQ(FindBelow(begin + 19, end, 128) - begin, 19);
+  EXPECT_EQ(FindBelow(begin + 20, end, 128), end);
   EXPECT_TRUE(HasPairOf(begin, end, '\x80'));
   EXPECT_FALSE(HasPairOf(begin, end, '\xff'));
   EXPECT_EQ(SkipPast(begin, end, '\x7f') - begin, 20);

@@ -94,7 +94,7 @@ std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const Rewra
   if (at == end) return std::nullopt;
   try {
     while (at < end) {
-      const char* stop = FindAnyOf(at, end, kCarriageReturn, '\0', '\x1a');
+      const char* stop = FindLineStop(at, end);
       if (stop + 1 >= end || stop[0] != kCarriageReturn || stop[1] != kLineFeed) return std::nullopt;
       if (stop > at && stop[-1] == kLineFeed) return std::nullopt;
       const std::string_view entry(at, static_cast<std::size_t>(stop - at));

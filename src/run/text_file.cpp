@@ -36,13 +36,17 @@ void Append(std::string& line, const char* bytes, std::size_t count) {
   line.append(bytes, count);
 }
 
-// The first CR, NUL or Ctrl-Z: a line has one CR and seldom either of the
-// others, and all three are looked for in one pass.
-const char* FindRunEnd(const char* start, const char* end) {
-  return FindAnyOf(start, end, kCarriageReturn, kNul, kCtrlZ);
-}
-
 }  // namespace
+
+// The three are control bytes, and a listing holds few others (a TAB, an
+// LF), so one test for all control bytes up to Ctrl-Z finds them, and a
+// byte it stops at that is none of them is passed over.
+const char* FindLineStop(const char* begin, const char* end) {
+  for (const char* at = begin;; ++at) {
+    at = FindBelow(at, end, kCtrlZ + 1);
+    if (at == end || *at == kCarriageReturn || *at == kNul || *at == kCtrlZ) return at;
+  }
+}
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
     : file_(std::move(file)),
@@ -115,7 +119,7 @@ void TextFileReader::ReadRest() {
 void TextFileReader::TakeOrdinaryBytes(std::string& line) {
   const char* start = buffer_.get() + next_;
   const char* end = buffer_.get() + filled_;
-  const char* stop = FindRunEnd(start, end);
+  const char* stop = FindLineStop(start, end);
   Append(line, start, static_cast<std::size_t>(stop - start));
   next_ += static_cast<std::size_t>(stop - start);
 }

@@ -16,6 +16,10 @@
 
 namespace corvenda {
 
+// The first CR, NUL or Ctrl-Z of [begin, end), or `end`: the bytes at which
+// a line, or the content, may stop.
+const char* FindLineStop(const char* begin, const char* end);
+
 class TextFileReader {
  public:
   // Bytes fetched from the file per read; a line costs no read of its own.
