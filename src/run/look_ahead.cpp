@@ -26,7 +26,9 @@ LookAhead::LookAhead(const FileSystem& files, const RewrapRule& rule, const List
       rule_(rule),
       needs_(needs),
       threads_(ThreadsFor(files)),
-      window_(2 * static_cast<long long>(threads_)) {}
+      // What a listing told ahead keeps is a count: a long window costs
+      // little memory, and lets each thread take several at a time.
+      window_(8 * static_cast<long long>(threads_)) {}
 
 LookAhead::~LookAhead() {
   {
@@ -42,12 +44,19 @@ void LookAhead::Expect(long long line, const Text& name) {
   auto job = std::make_unique<Job>();
   job->line = line;
   job->name = name;
+  std::lock_guard lock(mutex_);
+  jobs_.push_back(std::move(job));
+}
+
+void LookAhead::Begin() {
+  bool expected = false;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    expected = !jobs_.empty();
   }
-  work_.notify_one();
-  // The threads start with the first listing to read, and a thread that
+  if (!expected) return;
+  work_.notify_all();
+  // The threads start with the first listings to read, and a thread that
   // cannot be started leaves the others to do it.
   if (workers_.empty()) {
     try {

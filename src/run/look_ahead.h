@@ -41,12 +41,14 @@ class LookAhead {
   LookAhead(const LookAhead&) = delete;
   LookAhead& operator=(const LookAhead&) = delete;
 
-  // How many control lines ahead of the run's own are worth reading: 0 on
-  // a host that cannot read ahead, or with fewer than three processors.
+  // How many control lines ahead of the run's own may be read: 0 on a host
+  // that cannot read ahead, or with fewer than three processors.
   long long window() const { return window_; }
   // Asks for the listing `name`, of the area of control line `line`, to be
   // read ahead. Lines come in the order of the control file.
   void Expect(long long line, const Text& name);
+  // Sets the threads to the listings expected so far.
+  void Begin();
   // Called once the run has opened the listing of control line `line` for
   // reading: true when it was told ahead from that same file, unchanged,
   // and `listing` now says what was told. False when the run has to read it

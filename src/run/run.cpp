@@ -167,12 +167,16 @@ void Run::StartReadingAhead(std::optional<Ahead>& ahead) {
   }
 }
 
-// Keeps the listings of the next few areas being read ahead. Whatever goes
-// wrong here only ends the reading ahead: the run meets it at its turn.
+// Keeps the listings of the next areas being read ahead: once half of them
+// are the run's, the window is filled again, so that the threads are woken
+// for several listings at a time, not for each. Whatever goes wrong here
+// only ends the reading ahead: the run meets it at its turn.
 void Run::ReadAheadOf(std::optional<Ahead>& ahead) {
   if (!ahead) return;
+  const long long window = ahead->listings.window();
+  if (ahead->line > control_line_ + window / 2) return;
   try {
-    while (ahead->line < control_line_ + ahead->listings.window() && !ahead->control->AtEnd()) {
+    while (ahead->line < control_line_ + window && !ahead->control->AtEnd()) {
       const Text control_line = ahead->control->ReadLine();
       ++ahead->line;
       // The run reads its first listing at once.
@@ -181,6 +185,7 @@ void Run::ReadAheadOf(std::optional<Ahead>& ahead) {
         ahead->listings.Expect(ahead->line, *area + kListingFileName);
       }
     }
+    ahead->listings.Begin();
   } catch (...) {
     ahead.reset();
   }
