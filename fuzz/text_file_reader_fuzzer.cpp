@@ -1,15 +1,19 @@
 // TextFileReader over an in-memory file handed out in chunks of varying
-// size, against the line format read byte by byte.
+// size, against the line format read byte by byte; and a listing told in
+// place, against the same lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "rewrap/rewrap.h"
+#include "run/listing.h"
 #include "run/text_file.h"
 
 namespace corvenda {
@@ -90,5 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read.too_long = true;
   }
   if (read.too_long != expected.too_long || read.lines != expected.lines) std::abort();
+
+  // A listing told in place is one whose lines, written back, are its
+  // bytes, and it counts the lines that the re-wrap changes.
+  if (const std::optional<PlainListing> plain = ScanPlainListing(bytes, RewrapRule{5, false})) {
+    std::string written;
+    int changes = 0;
+    for (const std::string& line : expected.lines) {
+      written += line + "\r\n";
+      if (!RewrapEntryKeeps(Text(line), 5)) ++changes;
+    }
+    if (expected.too_long || written != bytes) std::abort();
+    if (plain->count != static_cast<int>(expected.lines.size()) || plain->changes != changes) std::abort();
+  }
   return 0;
 }
