@@ -22,7 +22,7 @@
 namespace corvenda::testing {
 namespace {
 
-// Enough for the start and the readers' buffers, not for the listing's lines.
+// Enough for the start and the control file, not for reading the listing.
 const std::string kBudget = "CORVENDA_TEST_ALLOCATION_BUDGET=300000";
 const std::string kNoticeStart = "\r\nOut of string space in line No line number in module CORVENDA at address ";
 const std::string kWaitLine = "Hit any key to return to system";
