@@ -16,7 +16,7 @@ namespace {
 
 class HostInputFile final : public InputFile {
  public:
-  explicit HostInputFile(UniqueFd fd) : fd_(std::move(fd)) {}
+  HostInputFile(UniqueFd fd, const struct stat& status) : fd_(std::move(fd)), status_(status) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
     for (;;) {
@@ -26,55 +26,51 @@ class HostInputFile final : public InputFile {
     }
   }
 
+  // The file's status when it was opened, and now.
+  const struct stat& opened() const { return status_; }
+  struct stat Now() const { return RegularFileStatus(fd_.get()); }
+
  private:
   UniqueFd fd_;
+  struct stat status_;
 };
 
-}  // namespace
-
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded) {
+std::unique_ptr<HostInputFile> OpenRegular(const HostPath& source) {
   if (!source.exists) Fail(FailureKind::kFileNotFound);
   RegularFileStatus(source.path);
   // Non-blocking, should the name have become a FIFO after all.
   UniqueFd fd(open(source.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) FailWithHostError(errno);
   const struct stat status = RegularFileStatus(fd.get());
-  if (loaded) *loaded = StampOf(status);
-  return std::make_unique<HostInputFile>(std::move(fd));
+  return std::make_unique<HostInputFile>(std::move(fd), status);
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded) {
+  std::unique_ptr<HostInputFile> file = OpenRegular(source);
+  if (loaded) *loaded = StampOf(file->opened());
+  return file;
 }
 
 std::unique_ptr<HostSnapshot> ReadHostSnapshot(const Text& name, std::size_t limit, std::string& bytes) {
   try {
-    const HostPath source = FindHostPath(name);
-    struct stat before;
-    if (!source.exists || stat(source.path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
-      return nullptr;
-    }
-    UniqueFd fd(open(source.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid() || fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode) ||
-        static_cast<std::uint64_t>(before.st_size) > limit) {
-      return nullptr;
-    }
+    const std::unique_ptr<HostInputFile> file = OpenRegular(FindHostPath(name));
+    const FileStamp before = StampOf(file->opened());
+    if (static_cast<std::uint64_t>(before.size) > limit) return nullptr;
     // One byte more than the size, so that a file that holds more than its
     // size says is not taken for the part of it that the size covers.
-    const auto size = static_cast<std::size_t>(before.st_size);
+    const auto size = static_cast<std::size_t>(before.size);
     bytes.resize(size + 1);
     std::size_t got = 0;
     while (got < bytes.size()) {
-      const ssize_t count = read(fd.get(), bytes.data() + got, bytes.size() - got);
+      const std::size_t count = file->Read(bytes.data() + got, bytes.size() - got);
       if (count == 0) break;
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        return nullptr;
-      }
-      got += static_cast<std::size_t>(count);
+      got += count;
     }
-    struct stat after;
-    if (got != size || fstat(fd.get(), &after) != 0 || StampOf(after) != StampOf(before)) {
-      return nullptr;
-    }
+    if (got != size || StampOf(file->Now()) != before) return nullptr;
     bytes.resize(size);
-    return std::make_unique<HostSnapshot>(name, StampOf(after));
+    return std::make_unique<HostSnapshot>(name, before);
   } catch (...) {
     // Whatever keeps the file from being read ahead, its own turn meets.
     return nullptr;
