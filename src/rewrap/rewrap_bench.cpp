@@ -98,20 +98,14 @@ void BM_RewrapLongLine(benchmark::State& state) {
 void BM_RewrapAllRowsLongLine(benchmark::State& state) {
   RewrapLongLine(state, RewrapEntryAllRows);
 }
-BENCHMARK(BM_RewrapLongLine)
-    ->Arg(4096)
-    ->Arg(8192)
-    ->Arg(16384)
-    ->Arg(22000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RewrapAllRowsLongLine)
-    ->Arg(4096)
-    ->Arg(8192)
-    ->Arg(16384)
-    ->Arg(22000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMicrosecond);
+// Line lengths up to the longest a text holds; 22,000 is about the longest
+// whose all-rows result still fits.
+void LongLineLengths(benchmark::internal::Benchmark* benchmark) {
+  for (const int length : {4096, 8192, 16384, 22000, 32767}) benchmark->Arg(length);
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_RewrapLongLine)->Apply(LongLineLengths);
+BENCHMARK(BM_RewrapAllRowsLongLine)->Apply(LongLineLengths);
 
 }  // namespace
 }  // namespace corvenda

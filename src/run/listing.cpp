@@ -4,16 +4,12 @@
 #include <new>
 #include <utility>
 
-#include "base/byte_scan.h"
 #include "base/failure.h"
 #include "rewrap/rewrap.h"
 
 namespace corvenda {
 
 namespace {
-
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
 
 bool RewrapKeeps(std::string_view entry, const RewrapRule& rule) {
   if (entry.size() <= static_cast<std::size_t>(kWrapColumn)) return true;
@@ -89,21 +85,17 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const List
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
                                              int most_changes) {
   PlainListing plain;
-  const char* at = bytes.data();
-  const char* const end = at + bytes.size();
-  if (at == end) return std::nullopt;
+  if (bytes.empty()) return std::nullopt;
   try {
-    while (at < end) {
-      const char* stop = FindLineStop(at, end);
-      if (stop + 1 >= end || stop[0] != kCarriageReturn || stop[1] != kLineFeed) return std::nullopt;
-      if (stop > at && stop[-1] == kLineFeed) return std::nullopt;
-      const std::string_view entry(at, static_cast<std::size_t>(stop - at));
-      if (plain.count == kListingCapacity || entry.size() > static_cast<std::size_t>(Text::kMaxLength)) {
+    while (!bytes.empty()) {
+      const std::optional<std::string_view> entry = PlainLine(bytes);
+      if (!entry || plain.count == kListingCapacity ||
+          entry->size() > static_cast<std::size_t>(Text::kMaxLength)) {
         return std::nullopt;
       }
-      if (!RewrapKeeps(entry, rule) && ++plain.changes > most_changes) return std::nullopt;
+      if (!RewrapKeeps(*entry, rule) && ++plain.changes > most_changes) return std::nullopt;
       ++plain.count;
-      at = stop + 2;
+      bytes.remove_prefix(entry->size() + 2);
     }
   } catch (const Failure&) {
     return std::nullopt;

@@ -81,12 +81,11 @@ struct PlainListing {
 };
 
 // Told from a listing's bytes in place, without holding its lines, for a
-// listing written as a writer writes it back: every line ends in CR LF,
-// holds no NUL, Ctrl-Z or CR and does not end in LF, so that it reads as
-// it stands; and it has no more lines than a listing has entries, none
-// longer than a text. Gives nothing for any other listing, for one whose
-// re-wrap fails, and for one in which more than `most_changes` entries
-// change (told as soon as one more does).
+// listing written as a writer writes it back: every line a PlainLine, no
+// more lines than a listing has entries and none longer than a text. Gives
+// nothing for any other listing, for one whose re-wrap fails, and for one
+// in which more than `most_changes` entries change (told as soon as one
+// more does).
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
                                              int most_changes = kListingCapacity);
 

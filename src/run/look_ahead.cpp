@@ -25,10 +25,7 @@ LookAhead::LookAhead(const FileSystem& files, const RewrapRule& rule, const List
     : files_(files),
       rule_(rule),
       needs_(needs),
-      threads_(ThreadsFor(files)),
-      // What a listing told ahead keeps is a count: a long window costs
-      // little memory, and lets each thread take several at a time.
-      window_(8 * static_cast<long long>(threads_)) {}
+      threads_(ThreadsFor(files)) {}
 
 LookAhead::~LookAhead() {
   {
@@ -40,7 +37,7 @@ LookAhead::~LookAhead() {
 }
 
 void LookAhead::Expect(long long line, const Text& name) {
-  if (window_ == 0) return;
+  if (threads_ == 0) return;
   auto job = std::make_unique<Job>();
   job->line = line;
   job->name = name;

@@ -43,7 +43,9 @@ class LookAhead {
 
   // How many control lines ahead of the run's own may be read: 0 on a host
   // that cannot read ahead, or with fewer than three processors.
-  long long window() const { return window_; }
+  // What a listing told ahead keeps is a count: a long window costs little
+  // memory, and lets each thread take several listings at a time.
+  long long window() const { return 8 * static_cast<long long>(threads_); }
   // Asks for the listing `name`, of the area of control line `line`, to be
   // read ahead. Lines come in the order of the control file.
   void Expect(long long line, const Text& name);
@@ -74,7 +76,6 @@ class LookAhead {
   const RewrapRule rule_;
   const ListingNeeds needs_;
   const unsigned threads_;
-  const long long window_;
 
   std::mutex mutex_;
   std::condition_variable work_;

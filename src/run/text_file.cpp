@@ -36,16 +36,27 @@ void Append(std::string& line, const char* bytes, std::size_t count) {
   line.append(bytes, count);
 }
 
-}  // namespace
-
-// The three are control bytes, and a listing holds few others (a TAB, an
-// LF), so one test for all control bytes up to Ctrl-Z finds them, and a
-// byte it stops at that is none of them is passed over.
+// The first CR, NUL or Ctrl-Z of [begin, end), or `end`: the bytes at which
+// a line, or the content, may stop. The three are control bytes, and a
+// listing holds few others (a TAB, an LF), so one test for all control
+// bytes up to Ctrl-Z finds them, and a byte it stops at that is none of
+// them is passed over.
 const char* FindLineStop(const char* begin, const char* end) {
   for (const char* at = begin;; ++at) {
     at = FindBelow(at, end, kCtrlZ + 1);
     if (at == end || *at == kCarriageReturn || *at == kNul || *at == kCtrlZ) return at;
   }
+}
+
+}  // namespace
+
+std::optional<std::string_view> PlainLine(std::string_view bytes) {
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  const char* stop = FindLineStop(begin, end);
+  if (end - stop < 2 || stop[0] != kCarriageReturn || stop[1] != kLineFeed) return std::nullopt;
+  if (stop > begin && stop[-1] == kLineFeed) return std::nullopt;
+  return std::string_view(begin, static_cast<std::size_t>(stop - begin));
 }
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)

@@ -9,16 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "files/files.h"
 
 namespace corvenda {
 
-// The first CR, NUL or Ctrl-Z of [begin, end), or `end`: the bytes at which
-// a line, or the content, may stop.
-const char* FindLineStop(const char* begin, const char* end);
+// The first line of `bytes` when it stands there exactly as a writer
+// writes it, so that a reader gives it back as it stands: its bytes, with
+// no NUL, Ctrl-Z or CR among them and no LF last, then CR LF. Nothing for
+// any other start, and for no bytes at all.
+std::optional<std::string_view> PlainLine(std::string_view bytes);
 
 class TextFileReader {
  public:
