@@ -25,7 +25,7 @@ MAY_INCLUDE = {
 # Single headers a folder may include from a folder it may not include
 # otherwise: the narrow seams that the driver works through.
 MAY_INCLUDE_HEADERS = {
-    "run": {"files/files.h", "host/keyboard.h", "host/processors.h", "host/report_output.h",
+    "run": {"files/files.h", "host/keyboard.h", "host/report_output.h",
             "host/stop_request.h"},
 }
 # Tests and their helpers build the real parts they test against: a test of
@@ -36,7 +36,7 @@ TESTS_MAY_INCLUDE = {
 }
 # Headers of the operating system, which only host/ and files/ include.
 SYSTEM_HEADER = re.compile(
-    r"(unistd|fcntl|termios|signal|poll|dirent|grp|pwd|langinfo|locale|strings|sched"
+    r"(unistd|fcntl|termios|signal|poll|dirent|grp|pwd|langinfo|locale|strings"
     r"|windows|shellapi|winternl)\.h$|^sys/")
 OWN_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>")

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "base/text.h"
 
@@ -51,17 +50,6 @@ class StoredFile {
   virtual void Commit() = 0;
 };
 
-// What tells the state of a file that ReadAhead read from every other.
-class FileSnapshot {
- public:
-  explicit FileSnapshot(Text name) : name_(std::move(name)) {}
-  virtual ~FileSnapshot() = default;
-  const Text& name() const { return name_; }
-
- private:
-  Text name_;
-};
-
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -78,21 +66,6 @@ class FileSystem {
   // creates, writes and changes nothing: for a file whose content stays.
   virtual void CheckStorable(const Text& name) = 0;
 
-  // Whether ReadAhead can give anything at all.
-  virtual bool ReadsAhead() const { return false; }
-  // Reads a file whole into `bytes` ahead of its turn, on another thread,
-  // while the other calls go on, and leaves everything else here as it
-  // was. Gives nothing when the file cannot be read so: it is missing,
-  // unusable, not a regular file or larger than `limit` bytes, or it
-  // changed while it was read. It is never a failure of the run.
-  virtual std::unique_ptr<FileSnapshot> ReadAhead(const Text& /*name*/, std::size_t /*limit*/,
-                                                  std::string& /*bytes*/) const {
-    return nullptr;
-  }
-  // Whether the file last opened for reading was opened under the name of
-  // the snapshot and is, unchanged since, the file it was taken of: its
-  // bytes are then the ones ReadAhead gave with the snapshot.
-  virtual bool Matches(const FileSnapshot& /*snapshot*/) const { return false; }
 };
 
 // The host's own file system.

@@ -23,16 +23,6 @@ class HostFileSystem final : public FileSystem {
   void CheckStorable(const Text& name) override {
     CheckHostStore(FindHostPath(name), last_read_.StampFor(name));
   }
-  bool ReadsAhead() const override { return true; }
-  std::unique_ptr<FileSnapshot> ReadAhead(const Text& name, std::size_t limit,
-                                          std::string& bytes) const override {
-    return ReadHostSnapshot(name, limit, bytes);
-  }
-  bool Matches(const FileSnapshot& snapshot) const override {
-    const std::optional<FileStamp> loaded = last_read_.StampFor(snapshot.name());
-    return loaded && *loaded == static_cast<const HostSnapshot&>(snapshot).stamp();
-  }
-
  private:
   LastRead<FileStamp> last_read_;
 };

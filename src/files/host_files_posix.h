@@ -18,21 +18,6 @@ namespace corvenda {
 // `loaded`, when given, receives the stamp of the file that was opened.
 std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded = nullptr);
 
-// A snapshot with the stamp the file had all the while it was read.
-class HostSnapshot final : public FileSnapshot {
- public:
-  HostSnapshot(Text name, const FileStamp& stamp) : FileSnapshot(std::move(name)), stamp_(stamp) {}
-  const FileStamp& stamp() const { return stamp_; }
-
- private:
-  FileStamp stamp_;
-};
-
-// FileSystem::ReadAhead on this host: the file found, looked at and opened
-// as OpenHostInput does it, then read whole; its stamp before and after the
-// read must be the same, and its size the bytes read.
-std::unique_ptr<HostSnapshot> ReadHostSnapshot(const Text& name, std::size_t limit, std::string& bytes);
-
 // Refuses, before anything is written, a file that is not regular, that has
 // the read-only attribute (no write permission bit at all; checked by the
 // program itself, so it holds for root too) or that may not be written.

@@ -2,8 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <string>
 
 #include "base/failure.h"
 #include "files/file_status_posix.h"
@@ -26,9 +24,8 @@ class HostInputFile final : public InputFile {
     }
   }
 
-  // The file's status when it was opened, and now.
+  // The file's status when it was opened.
   const struct stat& opened() const { return status_; }
-  struct stat Now() const { return RegularFileStatus(fd_.get()); }
 
  private:
   UniqueFd fd_;
@@ -51,30 +48,6 @@ std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* load
   std::unique_ptr<HostInputFile> file = OpenRegular(source);
   if (loaded) *loaded = StampOf(file->opened());
   return file;
-}
-
-std::unique_ptr<HostSnapshot> ReadHostSnapshot(const Text& name, std::size_t limit, std::string& bytes) {
-  try {
-    const std::unique_ptr<HostInputFile> file = OpenRegular(FindHostPath(name));
-    const FileStamp before = StampOf(file->opened());
-    if (static_cast<std::uint64_t>(before.size) > limit) return nullptr;
-    // One byte more than the size, so that a file that holds more than its
-    // size says is not taken for the part of it that the size covers.
-    const auto size = static_cast<std::size_t>(before.size);
-    bytes.resize(size + 1);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t count = file->Read(bytes.data() + got, bytes.size() - got);
-      if (count == 0) break;
-      got += count;
-    }
-    if (got != size || StampOf(file->Now()) != before) return nullptr;
-    bytes.resize(size);
-    return std::make_unique<HostSnapshot>(name, before);
-  } catch (...) {
-    // Whatever keeps the file from being read ahead, its own turn meets.
-    return nullptr;
-  }
 }
 
 }  // namespace corvenda

@@ -113,11 +113,9 @@ bool Run::TrimmingRun() {
   if (!findings_) ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   control_line_ = 0;
-  std::optional<Ahead> ahead;
-  StartReadingAhead(ahead);
   do {
     if (host_.stop.Signal() != 0) return false;
-    ProcessArea(control_file, ahead);
+    ProcessArea(control_file);
   } while (!control_file.AtEnd());
   if (findings_) {
     findings_->Summary();
@@ -152,53 +150,13 @@ void Run::ShowProgressDots() {
   console_.ShowText(CursorBackOverDots(control_line_count_));
 }
 
-// Reading ahead is all or nothing for the run: its threads and its reader
-// of the control file start before the first area, or not at all.
-void Run::StartReadingAhead(std::optional<Ahead>& ahead) {
-  try {
-    ahead.emplace(host_.files, rule_, Needs());
-    if (ahead->listings.window() == 0) {
-      ahead.reset();
-      return;
-    }
-    ahead->control = std::make_unique<TextFileReader>(host_.files.OpenForReading(kControlFileName));
-  } catch (...) {
-    ahead.reset();
-  }
-}
-
-// Keeps the listings of the next areas being read ahead: once half of them
-// are the run's, the window is filled again, so that the threads are woken
-// for several listings at a time, not for each. Whatever goes wrong here
-// only ends the reading ahead: the run meets it at its turn.
-void Run::ReadAheadOf(std::optional<Ahead>& ahead) {
-  if (!ahead) return;
-  const long long window = ahead->listings.window();
-  if (ahead->line > control_line_ + window / 2) return;
-  try {
-    while (ahead->line < control_line_ + window && !ahead->control->AtEnd()) {
-      const Text control_line = ahead->control->ReadLine();
-      ++ahead->line;
-      // The run reads its first listing at once.
-      if (ahead->line == 1) continue;
-      if (const std::optional<Text> area = AreaPathOf(control_line)) {
-        ahead->listings.Expect(ahead->line, *area + kListingFileName);
-      }
-    }
-    ahead->listings.Begin();
-  } catch (...) {
-    ahead.reset();
-  }
-}
-
-void Run::ProcessArea(TextFileReader& control_file, std::optional<Ahead>& ahead) {
+void Run::ProcessArea(TextFileReader& control_file) {
   run_stage_ = 1;
   Text control_line = control_file.ReadLine();
   ++control_line_;
-  ReadAheadOf(ahead);
   if (TakeAreaPath(control_line)) {
     run_stage_ = 2;
-    LoadListing(ahead ? &*ahead : nullptr);
+    LoadListing();
     run_stage_ = 3;
     RewrapListing();
     run_stage_ = 4;
@@ -228,9 +186,8 @@ ListingNeeds Run::Needs() const {
   return {findings_ && findings_->wants_diff(), findings_ && !findings_->wants_diff()};
 }
 
-void Run::LoadListing(Ahead* ahead) {
+void Run::LoadListing() {
   std::unique_ptr<InputFile> file = host_.files.OpenForReading(ListingName());
-  if (ahead && ahead->listings.Take(control_line_, host_.files, *listing_)) return;
   if (!ReadListingFrom(std::move(file), rule_, Needs(), listing_buffer_, *listing_)) {
     run_stage_ = 3;
     Fail(FailureKind::kSubscriptOutOfRange);

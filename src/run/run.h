@@ -14,7 +14,6 @@
 #include "console/console.h"
 #include "run/findings.h"
 #include "run/listing.h"
-#include "run/look_ahead.h"
 #include "run/options.h"
 #include "run/program.h"
 #include "run/text_file.h"
@@ -38,24 +37,12 @@ class Run {
   int Stopped();
   void CountControlLines();
   void ShowProgressDots();
-  // The control lines after the run's own, read by a second reader so that
-  // the listings of their areas can be read ahead.
-  struct Ahead {
-    Ahead(const FileSystem& files, const RewrapRule& rule, const ListingNeeds& needs)
-        : listings(files, rule, needs) {}
-    LookAhead listings;
-    std::unique_ptr<TextFileReader> control;
-    // The last control line read ahead.
-    long long line = 0;
-  };
-  void StartReadingAhead(std::optional<Ahead>& ahead);
-  void ReadAheadOf(std::optional<Ahead>& ahead);
-  void ProcessArea(TextFileReader& control_file, std::optional<Ahead>& ahead);
+  void ProcessArea(TextFileReader& control_file);
   // False for a control line that names no area.
   bool TakeAreaPath(const Text& control_line);
   Text ListingName() const;
   ListingNeeds Needs() const;
-  void LoadListing(Ahead* ahead);
+  void LoadListing();
   void RewrapListing();
   // Whether the re-wrap that the options ask for changes the entry; the
   // entry becomes its result when it does and `keep_result` is set.

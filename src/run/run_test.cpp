@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +16,6 @@
 #include "base/failure.h"
 #include "files/files.h"
 #include "host/keyboard.h"
-#include "host/processors.h"
 #include "host/report_output.h"
 #include "host/stop_request.h"
 #include "pc/pc_screen.h"
@@ -28,113 +24,52 @@
 namespace corvenda {
 namespace {
 
-// Counts the bytes it hands out in `handed_out`.
 class MemoryInput final : public InputFile {
  public:
-  MemoryInput(std::string bytes, int* handed_out) : bytes_(std::move(bytes)), handed_out_(handed_out) {}
+  explicit MemoryInput(std::string bytes) : bytes_(std::move(bytes)) {}
   std::size_t Read(char* buffer, std::size_t size) override {
     std::size_t count = std::min(size, bytes_.size() - at_);
     std::memcpy(buffer, bytes_.data() + at_, count);
     at_ += count;
-    *handed_out_ += static_cast<int>(count);
     return count;
   }
 
  private:
   std::string bytes_;
   std::size_t at_ = 0;
-  int* handed_out_;
 };
 
 class MemoryStore final : public StoredFile {
  public:
-  MemoryStore(std::map<std::string, std::string>& files, std::mutex& lock, std::string name)
-      : files_(files), lock_(lock), name_(std::move(name)) {}
+  MemoryStore(std::map<std::string, std::string>& files, std::string name)
+      : files_(files), name_(std::move(name)) {}
   void Write(std::string_view bytes) override { content_.append(bytes); }
-  void Commit() override {
-    std::lock_guard hold(lock_);
-    files_[name_] = content_;
-  }
+  void Commit() override { files_[name_] = content_; }
 
  private:
   std::map<std::string, std::string>& files_;
-  std::mutex& lock_;
   std::string name_;
   std::string content_;
 };
 
-// Files by their exact DOS name. With `reads_ahead` they are read ahead as
-// well: the state of a file is the number of times Change changed it.
+// Files by their exact DOS name.
 class MemoryFiles final : public FileSystem {
  public:
   std::unique_ptr<InputFile> OpenForReading(const Text& name) override {
-    const std::string key(name.Bytes());
-    if (on_reading) on_reading(key);
-    std::lock_guard hold(lock_);
-    auto file = files.find(key);
+    auto file = files.find(std::string(name.Bytes()));
     if (file == files.end()) Fail(FailureKind::kFileNotFound);
-    last_read_ = {key, changes_[key]};
-    return std::make_unique<MemoryInput>(file->second, &read_at_turn[key]);
+    return std::make_unique<MemoryInput>(file->second);
   }
   std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
     if (on_storing) on_storing();
-    std::lock_guard hold(lock_);
-    ++changes_[std::string(name.Bytes())];
-    return std::make_unique<MemoryStore>(files, lock_, std::string(name.Bytes()));
+    return std::make_unique<MemoryStore>(files, std::string(name.Bytes()));
   }
   void CheckStorable(const Text&) override {
     if (on_storing) on_storing();
   }
 
-  bool ReadsAhead() const override { return reads_ahead; }
-  std::unique_ptr<FileSnapshot> ReadAhead(const Text& name, std::size_t, std::string& bytes) const override {
-    const std::string key(name.Bytes());
-    std::lock_guard hold(lock_);
-    auto file = files.find(key);
-    if (file == files.end()) return nullptr;
-    bytes = file->second;
-    read_ahead_.push_back(key);
-    read_ahead_done_.notify_all();
-    return std::make_unique<State>(name, changes_[key]);
-  }
-  bool Matches(const FileSnapshot& snapshot) const override {
-    std::lock_guard hold(lock_);
-    return last_read_ == std::pair(std::string(snapshot.name().Bytes()),
-                                   static_cast<const State&>(snapshot).changes);
-  }
-
-  // Another program's change of a file.
-  void Change(const std::string& name, std::string content) {
-    std::lock_guard hold(lock_);
-    files[name] = std::move(content);
-    ++changes_[name];
-  }
-  // Waits until a thread has begun to read the file ahead.
-  bool WaitUntilReadAhead(const std::string& name) {
-    std::unique_lock hold(lock_);
-    return read_ahead_done_.wait_for(hold, std::chrono::seconds(10), [&] {
-      return std::find(read_ahead_.begin(), read_ahead_.end(), name) != read_ahead_.end();
-    });
-  }
-
   std::map<std::string, std::string> files;
   std::function<void()> on_storing;
-  std::function<void(const std::string&)> on_reading;
-  bool reads_ahead = false;
-  // The bytes each file gave to the readers it was opened for.
-  std::map<std::string, int> read_at_turn;
-
- private:
-  struct State final : FileSnapshot {
-    State(const Text& name, int count) : FileSnapshot(name), changes(count) {}
-    int changes;
-  };
-
-  mutable std::mutex lock_;
-  mutable std::condition_variable read_ahead_done_;
-  mutable std::vector<std::string> read_ahead_;
-  mutable std::map<std::string, int> changes_;
-  std::pair<std::string, int> last_read_;
 };
 
 class FakeKeyboard final : public Keyboard {
@@ -243,82 +178,6 @@ TEST_F(RunTest, FailureBeforeTheWindowIsSetStaysInItsFirst24Rows) {
   EXPECT_EQ(Run("1E39"), kExitFailure);
   EXPECT_EQ(screen.page().Read(24, 0).character, 'L') << "row 25 is outside the window";
   EXPECT_EQ(screen.page().cursor.row, 23);
-}
-
-// A board of five areas whose listings each read ahead while the run is at
-// the areas before them: plain ones that stay and that change, and one
-// that is not plain.
-void FillBoard(MemoryFiles& disk) {
-  const std::string settled = "A.ZIP        Words that fill the first row of the listing"
-                              "                                         up to the rest\r\n";
-  const std::string fresh = "B.ZIP        Words that fill the first row of the listing up to the"
-                            " rest of it\r\n";
-  disk.files["FLSEARCH.CTL"] = "A\r\nB one\r\n\r\nC\r\nD two\r\nE\r\nB again\r\n";
-  disk.files["A\\FILES.BBS"] = settled + fresh;
-  disk.files["B\\FILES.BBS"] = fresh + "short\r\n";
-  disk.files["C\\FILES.BBS"] = settled + settled;
-  disk.files["D\\FILES.BBS"] = fresh + std::string("nul\0 and Ctrl-Z\r\n\x1a");
-  disk.files["E\\FILES.BBS"] = settled;
-}
-
-bool SeveralProcessors() { return UsableProcessors() >= 3; }
-
-// Each listing after the first is read ahead before its turn (its turn
-// waits for that), and the run ends as a run that reads each at its turn:
-// the same listings, report and exit status, in every mode. C and E stay
-// (with indent 3 they change, and --check only counts them), so they are
-// taken as they were told ahead. B is named twice: its second turn reads
-// what the first stored.
-TEST_F(RunTest, ListingsReadAheadGiveWhatReadingThemAtTheirTurnGives) {
-  if (!SeveralProcessors()) GTEST_SKIP() << "fewer than 3 processors: nothing is read ahead";
-  for (const char* tail : {"5", "--check 5", "--check 3", "--diff 5", "--all-rows 5"}) {
-    SCOPED_TRACE(tail);
-    MemoryFiles at_turn;
-    FillBoard(at_turn);
-    MemoryReportOutput report_at_turn;
-    Host host_at_turn{at_turn, screen, keyboard, stop, report_at_turn};
-    const int status = RunProgram(tail, host_at_turn);
-
-    MemoryFiles ahead;
-    FillBoard(ahead);
-    ahead.reads_ahead = true;
-    ahead.on_reading = [&](const std::string& name) {
-      if (name == "C\\FILES.BBS" || name == "E\\FILES.BBS") {
-        EXPECT_TRUE(ahead.WaitUntilReadAhead(name)) << name;
-      }
-    };
-    MemoryReportOutput report_ahead;
-    Host host_ahead{ahead, screen, keyboard, stop, report_ahead};
-    EXPECT_EQ(RunProgram(tail, host_ahead), status);
-    EXPECT_EQ(ahead.files, at_turn.files);
-    EXPECT_EQ(report_ahead.bytes(), report_at_turn.bytes());
-    EXPECT_EQ(ahead.read_at_turn["C\\FILES.BBS"], 0) << "taken as it was read ahead";
-    EXPECT_EQ(ahead.read_at_turn["E\\FILES.BBS"], 0);
-    EXPECT_GT(ahead.read_at_turn["A\\FILES.BBS"], 0) << "the first listing is read at once";
-  }
-}
-
-// Another program changes a listing after it was read ahead and before its
-// turn: the run reads it again, and works on what the other program made.
-TEST_F(RunTest, AListingChangedAfterItWasReadAheadIsReadAgainAtItsTurn) {
-  if (!SeveralProcessors()) GTEST_SKIP() << "fewer than 3 processors: nothing is read ahead";
-  const std::string changed = "C.ZIP        Another program wrote this line, which is long enough"
-                              " to be cut\r\n";
-  files.reads_ahead = true;
-  FillBoard(files);
-  files.on_reading = [&](const std::string& name) {
-    if (name != "C\\FILES.BBS") return;
-    EXPECT_TRUE(files.WaitUntilReadAhead(name));
-    files.Change(name, changed);
-  };
-  EXPECT_EQ(Run("5"), kExitSuccess);
-  EXPECT_EQ(files.read_at_turn["C\\FILES.BBS"], static_cast<int>(changed.size()));
-
-  MemoryFiles expected;
-  FillBoard(expected);
-  expected.files["C\\FILES.BBS"] = changed;
-  EXPECT_EQ(RunOn(expected, "5"), kExitSuccess);
-  EXPECT_EQ(files.files, expected.files);
 }
 
 }  // namespace

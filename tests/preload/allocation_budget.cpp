@@ -2,7 +2,6 @@
 // of memory: operator new succeeds until CORVENDA_TEST_ALLOCATION_BUDGET
 // bytes have been asked for in all, and fails from then on, every time, as
 // it does once memory is gone for good.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,20 +18,12 @@ std::size_t Budget() {
   return budget;
 }
 
-// Shared by every thread of the run.
-std::atomic<std::size_t> spent{0};
-std::atomic<bool> exhausted{false};
-
-bool Spend(std::size_t size) {
-  std::size_t before = spent.load();
-  do {
-    if (exhausted || size > Budget() - before) return false;
-  } while (!spent.compare_exchange_weak(before, before + size));
-  return true;
-}
+std::size_t spent = 0;
+bool exhausted = false;
 
 void* Allocate(std::size_t size) {
-  if (Spend(size)) {
+  if (!exhausted && size <= Budget() - spent) {
+    spent += size;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   }
   exhausted = true;
