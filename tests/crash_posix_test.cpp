@@ -12,9 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -98,10 +100,23 @@ class CrashTest : public ::testing::Test {
     return stored;
   }
 
+  // The areas from the first on whose listings have their new size, told
+  // without reading them: polled while the run goes on.
+  int AreasStoredSoFar() {
+    int stored = 0;
+    std::error_code error;
+    while (stored < kAreas &&
+           std::filesystem::file_size(board_.root() / AreaName(stored) / "FILES.BBS", error) ==
+               new_[stored].size()) {
+      ++stored;
+    }
+    return stored;
+  }
+
   // Kills runs again and again, with these extra environment entries, then
   // lets one run complete.
   void KillAgainAndAgain(const char* way, const std::vector<std::string>& environment) {
-    // Each kill waits, polling, until the run has marked a randomly chosen
+    // Each kill waits, polling, until the run has stored a randomly chosen
     // number of areas, then lets it go on for a random moment more, up to
     // about the time one area takes, so that kills fall anywhere in an
     // area's loading, re-wrapping, writing, flushing and renaming.
@@ -115,7 +130,7 @@ class CrashTest : public ::testing::Test {
       const int area = area_of_kill(random);
       const pid_t run = board_.Start({CORVENDA_EXE}, environment);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (MarkersShown(board_.OutputSoFar(run)) < area &&
+      while (AreasStoredSoFar() < area &&
              std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,22 +31,36 @@ class SignalTest : public ::testing::Test {
     std::string control;
     for (int area = 0; area < kAreas; ++area) {
       old_.push_back(MakeListing(1000, 100, area));
+      new_.push_back(Rewrapped(old_.back()));
       board_.Write(AreaName(area) + "/FILES.BBS", old_.back());
       control += AreaName(area) + "\r\n";
     }
     board_.Write("FLSEARCH.CTL", control);
   }
 
-  // Starts a run and waits, polling, until its first text is out: by then
-  // it has set up its signal handling.
+  // Starts a run and waits, polling, until it has stored its first area:
+  // by then it has set up its signal handling. (Its output, on a file, comes
+  // out at the end.)
   pid_t StartRun() {
     const pid_t run = board_.Start({CORVENDA_EXE});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (board_.OutputSoFar(run).find("Trimming") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (AreasStoredSoFar() == 0 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return run;
+  }
+
+  // The areas from the first on whose listings have their new size, told
+  // without reading them: polled while the run goes on.
+  int AreasStoredSoFar() {
+    int stored = 0;
+    std::error_code error;
+    while (stored < kAreas &&
+           std::filesystem::file_size(board_.root() / AreaName(stored) / "FILES.BBS", error) ==
+               new_[stored].size()) {
+      ++stored;
+    }
+    return stored;
   }
 
   // The number of areas stored, which must come first in the control file;
@@ -53,7 +69,7 @@ class SignalTest : public ::testing::Test {
     int stored = 0;
     for (int area = 0; area < kAreas; ++area) {
       const std::string content = board_.Read(AreaName(area) + "/FILES.BBS");
-      if (content == Rewrapped(old_[area]) && stored == area) {
+      if (content == new_[area] && stored == area) {
         ++stored;
       } else if (content != old_[area]) {
         ADD_FAILURE() << AreaName(area) << " is neither old nor new, or out of order";
@@ -63,7 +79,7 @@ class SignalTest : public ::testing::Test {
   }
 
   Board board_;
-  std::vector<std::string> old_;
+  std::vector<std::string> old_, new_;
 };
 
 TEST_F(SignalTest, BreakKeysChangeNothing) {
@@ -74,7 +90,7 @@ TEST_F(SignalTest, BreakKeysChangeNothing) {
     // Again and again while the run has two areas or more to go: once it
     // is over, the program puts the keys back as it found them.
     int sent = 0;
-    while (MarkersShown(board_.OutputSoFar(run)) < kAreas - 1 && kill(run, signal_number) == 0) {
+    while (AreasStoredSoFar() < kAreas - 1 && kill(run, signal_number) == 0) {
       ++sent;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -4,8 +4,12 @@
 // program has it open, as under the DOS sharing mode deny none.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "files/file_status_posix.h"
 #include "files/files.h"
@@ -15,8 +19,23 @@ namespace corvenda {
 
 // Looks at the file before it opens it, so that a FIFO or a device is
 // refused without being opened (which could wait, or act on the device).
-// `loaded`, when given, receives the stamp of the file that was opened.
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded = nullptr);
+// `loaded`, when given, receives the status of the file that was opened.
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, struct stat* loaded = nullptr);
+
+// A file as it was opened for reading: where its name led, and the status
+// of what was opened.
+struct LoadedFile {
+  HostPath path;
+  struct stat status;
+};
+
+// What the stores of one run learn once: the listings already swept of the
+// temporary files that killed runs left beside them, and whether an
+// unnamed file can be named through /proc.
+struct StoreSession {
+  std::set<std::string> swept;
+  std::optional<bool> names_unnamed_files;
+};
 
 // Refuses, before anything is written, a file that is not regular, that has
 // the read-only attribute (no write permission bit at all; checked by the
@@ -39,15 +58,16 @@ std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* load
 // it in place is the one way its content could be torn, and it stays as it
 // was.
 //
-// `loaded` is the stamp the listing had when it was loaded, if it was.
-// A listing that another program has changed, replaced or removed since
-// then is refused with kPermissionDenied, and so is one that changes
-// between this opening and Commit: the other program's work stands.
-std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
-                                          const std::optional<FileStamp>& loaded);
+// `loaded` is the status the listing had when it was loaded, if it was: the
+// store starts from it. A listing that another program has changed,
+// replaced or removed since then is refused with kPermissionDenied (one
+// removed at this opening, the others at Commit, which looks at the name
+// just before the rename): the other program's work stands.
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const struct stat* loaded,
+                                          StoreSession& session);
 
 // What OpenHostStore refuses before it writes, checked without writing: the
 // directory is asked whether it would take a new file.
-void CheckHostStore(const HostPath& target, const std::optional<FileStamp>& loaded);
+void CheckHostStore(const HostPath& target, const struct stat* loaded);
 
 }  // namespace corvenda

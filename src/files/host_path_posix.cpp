@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/failure.h"
 #include "files/dos_name.h"
@@ -29,6 +30,8 @@ std::string StartDirectory(const DosName& name) {
 struct Match {
   enum Kind { kNone, kOne, kSeveral } kind = kNone;
   std::string entry;
+  // What the entry is, when it was found as written.
+  std::optional<struct stat> status;
 };
 
 // The entries of `directory` that equal `component` but for ASCII case.
@@ -52,7 +55,7 @@ Match MatchIgnoringCase(const std::string& directory, const std::string& compone
 // The entry of `directory` that `component` names, exact spelling first.
 Match FindEntry(const std::string& directory, const std::string& component) {
   struct stat status;
-  if (lstat(Join(directory, component).c_str(), &status) == 0) return {Match::kOne, component};
+  if (lstat(Join(directory, component).c_str(), &status) == 0) return {Match::kOne, component, status};
   if (errno == ENOTDIR) Fail(FailureKind::kPathNotFound);
   if (errno != ENOENT) FailWithHostError(errno);
   return MatchIgnoringCase(directory, component);
@@ -66,7 +69,15 @@ std::string DriveVariable(char drive) {
 
 HostPath FindHostPath(const Text& name) {
   const DosName dos = ParseDosName(name.Bytes());
-  HostPath found{StartDirectory(dos), true};
+  HostPath found{StartDirectory(dos), true, std::nullopt};
+  // Most names are written as they stand on disk: one look at the whole
+  // path finds those, every component of it as written.
+  if (!dos.components.empty()) {
+    std::string whole = found.path;
+    for (const std::string& component : dos.components) whole = Join(whole, component);
+    struct stat status;
+    if (lstat(whole.c_str(), &status) == 0) return {std::move(whole), true, status};
+  }
   for (std::size_t i = 0; i < dos.components.size(); ++i) {
     const bool last = i + 1 == dos.components.size();
     const Match match = FindEntry(found.path, dos.components[i]);
@@ -76,6 +87,7 @@ HostPath FindHostPath(const Text& name) {
     if (match.kind == Match::kNone && !last) Fail(FailureKind::kPathNotFound);
     found.exists = match.kind == Match::kOne;
     found.path = Join(found.path, found.exists ? match.entry : dos.components[i]);
+    found.entry = match.status;
   }
   return found;
 }

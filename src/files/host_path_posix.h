@@ -9,6 +9,9 @@
 // ignoring ASCII case, as DOS would find it.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 #include "base/text.h"
@@ -21,6 +24,8 @@ struct HostPath {
   // False when only the final entry is missing; `path` then ends in that
   // component as written, which is the name a new file gets.
   bool exists = false;
+  // What the final entry itself is (lstat), when the search looked at it.
+  std::optional<struct stat> entry;
 };
 
 // Fails with kBadFileName for an unusable name or a drive with no

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "base/failure.h"
 #include "files/file_status_posix.h"
@@ -12,14 +14,28 @@
 namespace corvenda {
 namespace {
 
+// A file is read up to the size it had when it was opened, with no read
+// to meet its end: what another program adds meanwhile belongs to a later
+// state of the file, which storing over it refuses. A file that tells no
+// size (0) is read to its end.
 class HostInputFile final : public InputFile {
  public:
-  HostInputFile(UniqueFd fd, const struct stat& status) : fd_(std::move(fd)), status_(status) {}
+  HostInputFile(UniqueFd fd, const struct stat& status)
+      : fd_(std::move(fd)), status_(status), left_(static_cast<std::uint64_t>(status.st_size)) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
+    if (status_.st_size > 0) {
+      if (left_ == 0) return 0;
+      if (size > left_) size = static_cast<std::size_t>(left_);
+    }
     for (;;) {
       ssize_t count = read(fd_.get(), buffer, size);
-      if (count >= 0) return static_cast<std::size_t>(count);
+      if (count >= 0) {
+        left_ -= std::min(left_, static_cast<std::uint64_t>(count));
+        // A file cut short meanwhile ends where it ends now.
+        if (count == 0) left_ = 0;
+        return static_cast<std::size_t>(count);
+      }
       if (errno != EINTR) FailWithHostError(errno);
     }
   }
@@ -30,11 +46,18 @@ class HostInputFile final : public InputFile {
  private:
   UniqueFd fd_;
   struct stat status_;
+  std::uint64_t left_;
 };
 
 std::unique_ptr<HostInputFile> OpenRegular(const HostPath& source) {
   if (!source.exists) Fail(FailureKind::kFileNotFound);
-  RegularFileStatus(source.path);
+  // Refused without being opened when it is no regular file; a link is
+  // looked at where it leads.
+  if (!source.entry || S_ISLNK(source.entry->st_mode)) {
+    RegularFileStatus(source.path);
+  } else if (!S_ISREG(source.entry->st_mode)) {
+    Fail(FailureKind::kPathFileAccessError);
+  }
   // Non-blocking, should the name have become a FIFO after all.
   UniqueFd fd(open(source.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) FailWithHostError(errno);
@@ -44,9 +67,9 @@ std::unique_ptr<HostInputFile> OpenRegular(const HostPath& source) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, FileStamp* loaded) {
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, struct stat* loaded) {
   std::unique_ptr<HostInputFile> file = OpenRegular(source);
-  if (loaded) *loaded = StampOf(file->opened());
+  if (loaded) *loaded = file->opened();
   return file;
 }
 

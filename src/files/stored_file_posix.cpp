@@ -176,16 +176,26 @@ bool UnnamedFilesRefusedForTests() {
 }
 #endif
 
+// Whether Commit can name an unnamed file through /proc: asked of the first
+// such file of the run, and known from then on.
+bool NamesUnnamedFiles(int fd, StoreSession& session) {
+  if (!session.names_unnamed_files) {
+    session.names_unnamed_files =
+        faccessat(AT_FDCWD, ProcPathOf(fd).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+  return *session.names_unnamed_files;
+}
+
 // An unnamed file (O_TMPFILE) in the listing's directory, which Commit
 // names through /proc; a named one where the file system or the host
 // cannot do that.
-TempFile CreateTemp(const Location& at) {
+TempFile CreateTemp(const Location& at, StoreSession& session) {
 #ifdef O_TMPFILE
   if (!UnnamedFilesRefusedForTests()) {
     TempFile temp;
     temp.fd = UniqueFd(open(DirectoryName(at), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (temp.fd.valid()) {
-      if (faccessat(AT_FDCWD, ProcPathOf(temp.fd.get()).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (NamesUnnamedFiles(temp.fd.get(), session)) {
         Lock(temp.fd.get());
         return temp;
       }
@@ -197,6 +207,8 @@ TempFile CreateTemp(const Location& at) {
       return temp;
     }
   }
+#else
+  (void)session;
 #endif
   return CreateNamedTemp(at);
 }
@@ -304,11 +316,13 @@ class ReplacingStore final : public StoredFile {
   UniqueFd hold_;     // the same open file and its lock; closed when done
 };
 
+// The leftovers beside a listing are swept once a run: a run leaves none
+// of its own, and one killed meanwhile leaves its file to the next run.
 std::unique_ptr<ReplacingStore> StoreBeside(const std::string& listing,
-                                            std::optional<FileStamp> before) {
+                                            std::optional<FileStamp> before, StoreSession& session) {
   const Location at = Split(listing);
-  RemoveLeftovers(at);
-  TempFile temp = CreateTemp(at);
+  if (session.swept.insert(listing).second) RemoveLeftovers(at);
+  TempFile temp = CreateTemp(at, session);
   if (!temp.fd.valid()) FailWithHostError(temp.error);
   return std::make_unique<ReplacingStore>(listing, before, std::move(temp));
 }
@@ -328,20 +342,24 @@ struct ExistingListing {
 
 // Only a link in the last place needs resolving: the rename replaces what
 // the name is, and links to directories on the way lead there all the same.
-std::string ListingPath(const std::string& path) {
+std::string ListingPath(const HostPath& target) {
+  if (target.entry && !S_ISLNK(target.entry->st_mode)) return target.path;
   struct stat entry;
-  if (lstat(path.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode)) return path;
-  return ResolveLinks(path);
+  if (lstat(target.path.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode)) return target.path;
+  return ResolveLinks(target.path);
 }
 
-ExistingListing CheckExisting(const HostPath& target, const std::optional<FileStamp>& loaded) {
-  ExistingListing listing{ListingPath(target.path), {}};
-  listing.status = RegularFileStatus(listing.path);
-  if (loaded && StampOf(listing.status) != *loaded) Fail(FailureKind::kPermissionDenied);
+// A loaded listing is taken as it was loaded; a change since then is
+// found where it matters, just before the rename.
+ExistingListing CheckExisting(const HostPath& target, const struct stat* loaded) {
+  ExistingListing listing{ListingPath(target), {}};
+  listing.status = loaded ? *loaded : RegularFileStatus(listing.path);
   if ((listing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     Fail(FailureKind::kPathFileAccessError);
   }
   if (faccessat(AT_FDCWD, listing.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    // Removed since it was loaded: the other program's work stands.
+    if (loaded && errno == ENOENT) Fail(FailureKind::kPermissionDenied);
     FailWithHostError(errno);
   }
   return listing;
@@ -349,7 +367,7 @@ ExistingListing CheckExisting(const HostPath& target, const std::optional<FileSt
 
 }  // namespace
 
-void CheckHostStore(const HostPath& target, const std::optional<FileStamp>& loaded) {
+void CheckHostStore(const HostPath& target, const struct stat* loaded) {
   if (!target.exists) {
     if (loaded) Fail(FailureKind::kPermissionDenied);
     return;
@@ -364,18 +382,18 @@ void CheckHostStore(const HostPath& target, const std::optional<FileStamp>& load
   }
 }
 
-std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target,
-                                          const std::optional<FileStamp>& loaded) {
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const struct stat* loaded,
+                                          StoreSession& session) {
   if (!target.exists) {
     if (loaded) Fail(FailureKind::kPermissionDenied);  // removed since it was loaded
-    auto store = StoreBeside(target.path, std::nullopt);
+    auto store = StoreBeside(target.path, std::nullopt, session);
     store->SetMode(0666 & ~CurrentUmask());  // the normal attributes of a created file
     return store;
   }
   const ExistingListing existing = CheckExisting(target, loaded);
   const std::string& listing = existing.path;
   const struct stat& status = existing.status;
-  auto store = StoreBeside(listing, StampOf(status));
+  auto store = StoreBeside(listing, StampOf(status), session);
   store->TakeAttributesOf(status);
   return store;
 }

@@ -192,9 +192,12 @@ TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
     EXPECT_EQ(dir.Read("TARGET.BBS"), "a link's target\r\n");
     EXPECT_EQ(dir.Entries("AREA"), std::vector<std::string>{".FILES.BBS.corvenda-DEAD03"});
 
-    // Its writer gone, the last one goes with the next store.
+    // Its writer gone, the last one goes with the next run's store; a run
+    // sweeps a directory once.
     live.Close();
     StoreWhole(*files_, dir.DosName("FILES.BBS"), "newer\r\n");
+    EXPECT_EQ(dir.Entries().size(), kept.size()) << NameOf(way);
+    StoreWhole(*MakeHostFileSystem(), dir.DosName("FILES.BBS"), "newest\r\n");
     std::erase(kept, ".FILES.BBS.corvenda-LIVE01");
     EXPECT_EQ(dir.Entries(), kept) << NameOf(way);
   }

@@ -11,7 +11,7 @@ namespace {
 
 // Console text comes one byte per call; this much is gathered before the
 // bytes are written out.
-constexpr std::size_t kBufferSize = 4096;
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 class DescriptorSink final : public ConsoleSink {
  public:

@@ -32,6 +32,10 @@ class HostPcServices final : private HostParts, public PcScreen {
     PcScreen::SetCursorShape(shape);
     cursor->SetShape(shape);
   }
+
+  // Nobody watches a file or a pipe as each text is shown: the bytes go out
+  // as the sink's buffer fills, and the rest when the program ends.
+  void FlushConsoleOutput() override {}
 };
 
 struct TerminalParts {

@@ -53,12 +53,11 @@ TEST(HostPcServicesTest, IsTheStandardScreenWithConsoleBytesOnStandardOutput) {
     for (const char byte : bytes) pc->ConsoleOutput(static_cast<std::uint8_t>(byte));
     pc->Teletype('x');
     pc->ConsoleOutput(0xFF);
-    EXPECT_EQ(output.Drain(), "");
     pc->FlushConsoleOutput();
-    EXPECT_EQ(output.Drain(), bytes);
+    EXPECT_EQ(output.Drain(), "") << "a pipe gets large writes, not one per text";
     pc->ConsoleOutput('!');
   }
-  EXPECT_EQ(output.Drain(), "!");
+  EXPECT_EQ(output.Drain(), bytes + "!");
 }
 
 }  // namespace
