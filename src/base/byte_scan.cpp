@@ -1,5 +1,6 @@
 #include "base/byte_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,20 @@ std::size_t FirstPairOf(const char* at, char byte) {
 std::size_t FirstOtherThan(const char* at, char byte) {
   const __m128i all = _mm_cmpeq_epi8(Load(at), Load(at));
   return FirstLane(_mm_xor_si128(Equal(Load(at), byte), all));
+}
+
+// The two masks of 64 bytes: four loads, each compared twice.
+void MarkWord(const char* at, std::uint64_t& stops, std::uint64_t& spaces) {
+  const __m128i limit = _mm_set1_epi8(26);
+  stops = 0;
+  spaces = 0;
+  for (int lane = 0; lane < 4; ++lane) {
+    const __m128i block = Load(at + 16 * lane);
+    const auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, limit), block)));
+    const auto blank = static_cast<unsigned>(_mm_movemask_epi8(Equal(block, ' ')));
+    stops |= static_cast<std::uint64_t>(low) << (16 * lane);
+    spaces |= static_cast<std::uint64_t>(blank) << (16 * lane);
+  }
 }
 
 #else
@@ -96,6 +111,28 @@ std::size_t FirstOtherThan(const char* at, char byte) {
   });
 }
 
+// The top bits of the bytes of a Matches-like word, gathered into 8 bits.
+std::uint64_t TopBits(std::uint64_t matches) {
+  std::uint64_t bits = 0;
+  for (int byte = 0; byte < 8; ++byte) {
+    const int shift = std::endian::native == std::endian::little ? 8 * byte + 7 : 8 * (7 - byte) + 7;
+    bits |= ((matches >> shift) & 1) << byte;
+  }
+  return bits;
+}
+
+void MarkWord(const char* at, std::uint64_t& stops, std::uint64_t& spaces) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  stops = 0;
+  spaces = 0;
+  for (int part = 0; part < 8; ++part) {
+    const std::uint64_t word = Word(at + 8 * part);
+    const std::uint64_t low = ~(((word & kLow7) + 0x0101010101010101ull * (127u - 26u)) | word) & ~kLow7;
+    stops |= TopBits(low) << (8 * part);
+    spaces |= TopBits(Matches(word, ' ')) << (8 * part);
+  }
+}
+
 #endif
 
 }  // namespace
@@ -143,6 +180,66 @@ bool HasPairOf(const char* begin, const char* end, char byte) {
     if (at[0] == byte && at[1] == byte) return true;
   }
   return false;
+}
+
+std::size_t ByteMask::Next(std::size_t from, std::size_t to, std::uint64_t flip) const {
+  if (from >= to) return to;
+  std::size_t index = from / 64;
+  std::uint64_t word = (words_[index] ^ flip) & (~0ull << (from % 64));
+  while (word == 0) {
+    if (++index * 64 >= to) return to;
+    word = words_[index] ^ flip;
+  }
+  const std::size_t found = index * 64 + static_cast<std::size_t>(std::countr_zero(word));
+  return found < to ? found : to;
+}
+
+std::size_t ByteMask::RunStart(std::size_t floor, std::size_t end) const {
+  std::size_t at = end;
+  while (at > floor) {
+    // The set bits just below `at`, as leading ones of the word they are in.
+    const std::size_t index = (at - 1) / 64;
+    const unsigned used = static_cast<unsigned>((at - 1) % 64) + 1;
+    const std::uint64_t below = words_[index] << (64 - used);
+    const auto ones = static_cast<std::size_t>(std::countl_one(below));
+    if (ones < used) return std::max(floor, at - ones);
+    at -= used;
+  }
+  return floor;
+}
+
+bool ByteMask::AnyPair(std::size_t from, std::size_t to) const {
+  if (to - from < 2 || from >= to) return false;
+  // Bit i of a word's pairs: bytes i and i + 1 both set; byte i from `from`
+  // on, byte i + 1 before `to`.
+  const std::size_t last = to - 2;
+  for (std::size_t index = from / 64; index <= last / 64; ++index) {
+    const std::uint64_t next = index + 1 < words_.size() ? words_[index + 1] : 0;
+    std::uint64_t pairs = words_[index] & ((words_[index] >> 1) | (next << 63));
+    if (index == from / 64) pairs &= ~0ull << (from % 64);
+    if (index == last / 64) pairs &= ~0ull >> (63 - last % 64);
+    if (pairs != 0) return true;
+  }
+  return false;
+}
+
+void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& spaces) {
+  // One word more than the bytes need, so that a question may look at the
+  // word after the last.
+  const std::size_t words = size / 64 + 2;
+  stops.words().resize(words);
+  spaces.words().resize(words);
+  std::uint64_t* stop = stops.words().data();
+  std::uint64_t* space = spaces.words().data();
+  std::size_t at = 0;
+  for (; at + 64 <= size; at += 64) MarkWord(begin + at, *stop++, *space++);
+  // The tail through a copy padded with a byte that is neither.
+  char tail[64];
+  std::memset(tail, 'x', sizeof tail);
+  if (size > at) std::memcpy(tail, begin + at, size - at);
+  MarkWord(tail, *stop++, *space++);
+  *stop = 0;
+  *space = 0;
 }
 
 }  // namespace corvenda

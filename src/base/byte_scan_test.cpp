@@ -39,6 +39,42 @@ TEST(ByteScanTest, FindsWhatAByteLoopFinds) {
   }
 }
 
+// The masks of random buffers, and every question asked of them over random
+// spans, against the bytes looked at one by one.
+TEST(ByteMaskTest, TellsWhatTheBytesSay) {
+  std::mt19937 random(19);
+  const std::string alphabet("\r\n\0\x1a\x1b\t  ab\x80\xff", 12);
+  ByteMask stops, spaces;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(random() % 300, round % 2 == 0 ? ' ' : 'x');
+    for (char& byte : bytes) {
+      if (random() % 3 == 0) byte = alphabet[random() % alphabet.size()];
+    }
+    MarkBytes(bytes.data(), bytes.size(), stops, spaces);
+    const auto space = [&](std::size_t i) { return bytes[i] == ' '; };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      ASSERT_EQ(stops.At(i), static_cast<unsigned char>(bytes[i]) <= 26) << round << " " << i;
+      ASSERT_EQ(spaces.At(i), space(i)) << round << " " << i;
+    }
+    for (int span = 0; span < 20; ++span) {
+      const std::size_t from = random() % (bytes.size() + 1);
+      const std::size_t to = from + random() % (bytes.size() - from + 1);
+      std::size_t set = from, clear = from;
+      while (set < to && !space(set)) ++set;
+      while (clear < to && space(clear)) ++clear;
+      EXPECT_EQ(spaces.NextSet(from, to), set) << round;
+      EXPECT_EQ(spaces.NextClear(from, to), clear) << round;
+      EXPECT_EQ(spaces.AnySet(from, to), set < to) << round;
+      std::size_t start = to;
+      while (start > from && space(start - 1)) --start;
+      EXPECT_EQ(spaces.RunStart(from, to), start) << round << " " << from << " " << to;
+      bool pair = false;
+      for (std::size_t i = from; i + 1 < to; ++i) pair = pair || (space(i) && space(i + 1));
+      EXPECT_EQ(spaces.AnyPair(from, to), pair) << round << " " << from << " " << to;
+    }
+  }
+}
+
 TEST(ByteScanTest, BytesWithTheTopBitSetAreThemselves) {
   const std::string bytes = std::string(20, '\x7f') + "\xff\xfe" + std::string(20, '\x80');
   const char* begin = bytes.data();

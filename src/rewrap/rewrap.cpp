@@ -187,6 +187,67 @@ bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
          bytes.substr(split + padding) == kept.substr(split);
 }
 
+SettledLineTest::SettledLineTest(Real indent) : indent_(indent) {
+  // The padding after column 1 is the most a cut can get and after column
+  // 60 the least; where either does not fit, every line is told from its
+  // bytes, which fail as the re-wrap does.
+  try {
+    const long after_odd = ToInt16(31.0 + static_cast<double>(indent) + 61.0);
+    const long after_even = ToInt16(31.0 + static_cast<double>(indent) + 60.0);
+    const long least = ToInt16(31.0 + static_cast<double>(indent) + 2.0);
+    if (least < 0 || after_odd > Text::kMaxLength) return;
+    padding_base_ = {after_even + 2, after_odd + 1};
+    safe_length_ = static_cast<std::size_t>(Text::kMaxLength - after_odd);
+  } catch (const Failure&) {
+    safe_length_ = 0;
+  }
+}
+
+// The shapes of a long line:
+// - a leading space goes with the collapse, or stays and is cut after, so
+//   such a line changes; unless its first 61 bytes are all spaces, which
+//   takes the collapse itself to tell;
+// - no space at column 61 (byte 60), or one that follows a word ending in
+//   column 60: a cut would put padding over column 60 or 61, so the line
+//   stays only when it has no space to cut at and the collapse changes
+//   nothing (no two spaces in a row from column 60 on, and a space at the
+//   end only as the first from column 61 on);
+// - a run of spaces from by column 60 over column 61: the line stays only
+//   as a run went over it, its head, a run whose length is the padding's
+//   and one space, then the rest single-spaced, with no space in the part
+//   of it that the collapse would pull back onto the first row. A line of
+//   any other such shape is cut elsewhere, or collapsed shorter. A run that
+//   reaches the line's end takes the collapse to tell.
+bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::size_t at) const {
+  const std::size_t size = line.size();
+  if (size <= static_cast<std::size_t>(kWrapColumn)) return true;
+  if (size > safe_length_) return RewrapEntryKeeps(line, indent_);
+  const std::size_t end = at + size;
+  const std::size_t column_61 = at + kWrapColumn;
+  if (spaces.At(at)) {
+    return spaces.NextClear(at, column_61 + 1) > column_61 && RewrapEntryKeeps(line, indent_);
+  }
+  // The collapse takes a line's trailing spaces with the first space it
+  // meets from column 61 on, and puts one back only when that is the last.
+  const bool ends_blank = spaces.At(end - 1);
+  const auto stays_whole = [&] {
+    if (ends_blank && spaces.NextSet(column_61, end) != end - 1) return false;
+    return !spaces.AnyPair(column_61 - 1, end) && !spaces.AnySet(at, column_61);
+  };
+  if (!spaces.At(column_61)) return stays_whole();
+  const std::size_t rest = spaces.NextClear(column_61, end);
+  if (rest == end) return RewrapEntryKeeps(line, indent_);
+  if (ends_blank) return false;
+  const std::size_t run_start = spaces.RunStart(at, column_61);
+  if (run_start == column_61) return stays_whole();
+  const std::size_t back_on_first_row = column_61 - 1 - run_start;
+  if (spaces.AnySet(rest, std::min(end, rest + back_on_first_row))) return false;
+  if (spaces.AnyPair(rest, end)) return false;
+  const std::size_t cut = run_start - at + 1;
+  const long padding = padding_base_[cut % 2] - static_cast<long>(cut);
+  return static_cast<long>(rest - run_start) == 1 + padding;
+}
+
 Text RewrapEntryAllRows(Text line, Real indent) {
   if (line.Length() <= kWrapColumn) return line;
 

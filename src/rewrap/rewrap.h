@@ -1,8 +1,11 @@
 // The re-wrap rules applied to every line of a file listing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
+#include "base/byte_scan.h"
 #include "base/numeric.h"
 #include "base/text.h"
 
@@ -27,6 +30,29 @@ Text RewrapEntry(Text line, Real indent);
 // The line's bytes need not be held in a text, but must fit in one.
 bool RewrapEntryKeeps(std::string_view line, Real indent);
 inline bool RewrapEntryKeeps(const Text& line, Real indent) { return RewrapEntryKeeps(line.Bytes(), indent); }
+
+// RewrapEntryKeeps for the lines of a run, which all have one indent, told
+// from the mask of the spaces of the bytes the lines stand in: a few
+// questions of the mask around column 61 and on integers alone, with no
+// look at a byte. A line whose result could come near the length limit,
+// and one that starts or ends with a space and holds one at column 61 (the
+// shapes whose answer takes the collapse itself), are told from their
+// bytes by RewrapEntryKeeps. Fails where RewrapEntry fails.
+class SettledLineTest {
+ public:
+  explicit SettledLineTest(Real indent);
+  // `line` is the bytes from byte `at` on of those that `spaces` marks.
+  bool Keeps(std::string_view line, const ByteMask& spaces, std::size_t at) const;
+
+ private:
+  Real indent_;
+  // A cut after column p is followed by padding_base_[p % 2] - p spaces:
+  // with an indent that ends in .5 the rounding to even tells odd columns
+  // from even ones.
+  std::array<long, 2> padding_base_{};
+  // Lines of at most this many bytes cannot make the re-wrap fail.
+  std::size_t safe_length_ = 0;
+};
 
 // RewrapEntry carried through every screen row of the description. The line
 // is cut and padded as RewrapEntry does it, which puts the rest at column
