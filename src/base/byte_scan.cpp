@@ -182,18 +182,6 @@ bool HasPairOf(const char* begin, const char* end, char byte) {
   return false;
 }
 
-std::size_t ByteMask::Next(std::size_t from, std::size_t to, std::uint64_t flip) const {
-  if (from >= to) return to;
-  std::size_t index = from / 64;
-  std::uint64_t word = (words_[index] ^ flip) & (~0ull << (from % 64));
-  while (word == 0) {
-    if (++index * 64 >= to) return to;
-    word = words_[index] ^ flip;
-  }
-  const std::size_t found = index * 64 + static_cast<std::size_t>(std::countr_zero(word));
-  return found < to ? found : to;
-}
-
 std::size_t ByteMask::RunStart(std::size_t floor, std::size_t end) const {
   std::size_t at = end;
   while (at > floor) {
@@ -206,21 +194,6 @@ std::size_t ByteMask::RunStart(std::size_t floor, std::size_t end) const {
     at -= used;
   }
   return floor;
-}
-
-bool ByteMask::AnyPair(std::size_t from, std::size_t to) const {
-  if (to - from < 2 || from >= to) return false;
-  // Bit i of a word's pairs: bytes i and i + 1 both set; byte i from `from`
-  // on, byte i + 1 before `to`.
-  const std::size_t last = to - 2;
-  for (std::size_t index = from / 64; index <= last / 64; ++index) {
-    const std::uint64_t next = index + 1 < words_.size() ? words_[index + 1] : 0;
-    std::uint64_t pairs = words_[index] & ((words_[index] >> 1) | (next << 63));
-    if (index == from / 64) pairs &= ~0ull << (from % 64);
-    if (index == last / 64) pairs &= ~0ull >> (63 - last % 64);
-    if (pairs != 0) return true;
-  }
-  return false;
 }
 
 void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& spaces) {

@@ -82,20 +82,27 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const List
   return ReadListing(reader, rule, needs.keep_bytes, listing);
 }
 
+// The bytes are marked in one pass, and each line is then told from the
+// marks: its end from the stops, whether it stays from the spaces.
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
                                              int most_changes) {
   PlainListing plain;
   if (bytes.empty()) return std::nullopt;
+  thread_local ByteMask stops, spaces;
   try {
-    while (!bytes.empty()) {
-      const std::optional<std::string_view> entry = PlainLine(bytes);
-      if (!entry || plain.count == kListingCapacity ||
-          entry->size() > static_cast<std::size_t>(Text::kMaxLength)) {
+    MarkBytes(bytes.data(), bytes.size(), stops, spaces);
+    const SettledLineTest settled(rule.indent);
+    for (std::size_t start = 0; start < bytes.size();) {
+      const std::optional<std::size_t> end = PlainLineEnd(bytes, stops, start);
+      if (!end || plain.count == kListingCapacity ||
+          *end - start > static_cast<std::size_t>(Text::kMaxLength)) {
         return std::nullopt;
       }
-      if (!RewrapKeeps(*entry, rule) && ++plain.changes > most_changes) return std::nullopt;
+      const std::string_view entry = bytes.substr(start, *end - start);
+      const bool keeps = rule.all_rows ? RewrapKeeps(entry, rule) : settled.Keeps(entry, spaces, start);
+      if (!keeps && ++plain.changes > most_changes) return std::nullopt;
       ++plain.count;
-      bytes.remove_prefix(entry->size() + 2);
+      start = *end + 2;
     }
   } catch (const Failure&) {
     return std::nullopt;

@@ -59,6 +59,19 @@ std::optional<std::string_view> PlainLine(std::string_view bytes) {
   return std::string_view(begin, static_cast<std::size_t>(stop - begin));
 }
 
+std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
+                                        std::size_t start) {
+  // A control byte that stops nothing (a TAB, an LF) is an ordinary byte.
+  for (std::size_t at = start;; ++at) {
+    at = stops.NextSet(at, bytes.size());
+    if (at == bytes.size() || bytes[at] == kNul || bytes[at] == kCtrlZ) return std::nullopt;
+    if (bytes[at] != kCarriageReturn) continue;
+    if (at + 1 == bytes.size() || bytes[at + 1] != kLineFeed) return std::nullopt;
+    if (at > start && bytes[at - 1] == kLineFeed) return std::nullopt;
+    return at;
+  }
+}
+
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
     : file_(std::move(file)),
       buffer_(GuardMemory([] { return std::make_unique<char[]>(kBufferSize); })) {}

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_scan.h"
 #include "base/text.h"
 #include "files/files.h"
 
@@ -23,6 +24,12 @@ namespace corvenda {
 // no NUL, Ctrl-Z or CR among them and no LF last, then CR LF. Nothing for
 // any other start, and for no bytes at all.
 std::optional<std::string_view> PlainLine(std::string_view bytes);
+
+// The same for the line from byte `start` of `bytes`, whose control bytes
+// (those below Ctrl-Z + 1) `stops` marks: the end of its bytes, where its
+// CR LF stands, or nothing.
+std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
+                                        std::size_t start);
 
 class TextFileReader {
  public:
