@@ -1,7 +1,8 @@
 // RewrapEntry and RewrapEntryAllRows against their rules step by step: the
 // same result or the same kind of failure for every line and indent. And
 // RewrapEntryKeeps against RewrapEntry, for the line and for what
-// RewrapEntry makes of it, which is how a run meets it the next night.
+// RewrapEntry makes of it, which is how a run meets it the next night;
+// SettledLineTest the same, on the mask of the line's spaces.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,15 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (OutcomeOf(RewrapEntry, line, indent) != OutcomeOf(ReferenceRewrap, line, indent)) {
     std::abort();
   }
-  // Says the line comes back as it is exactly when it does, or fails alike.
-  auto keeps_agrees = [indent](const Text& given) {
+  // Say the line comes back as it is exactly when it does, or fail alike.
+  const SettledLineTest settled(indent);
+  auto keeps_agrees = [indent, &settled](const Text& given) {
     const Outcome rewrapped = OutcomeOf(RewrapEntry, given, indent);
-    try {
-      const bool keeps = RewrapEntryKeeps(given, indent);
-      return rewrapped.first && keeps == (*rewrapped.first == given.Bytes());
-    } catch (const Failure& failure) {
-      return rewrapped.second == failure.kind();
+    ByteMask stops, spaces;
+    MarkBytes(given.Bytes().data(), given.Bytes().size(), stops, spaces);
+    for (const bool by_mask : {false, true}) {
+      try {
+        const bool keeps = by_mask ? settled.Keeps(given.Bytes(), spaces, 0) : RewrapEntryKeeps(given, indent);
+        if (!rewrapped.first || keeps != (*rewrapped.first == given.Bytes())) return false;
+      } catch (const Failure& failure) {
+        if (rewrapped.second != failure.kind()) return false;
+      }
     }
+    return true;
   };
   if (!keeps_agrees(line)) std::abort();
   if (const Outcome once = OutcomeOf(RewrapEntry, line, indent); once.first) {
