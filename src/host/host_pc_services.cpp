@@ -34,8 +34,15 @@ class HostPcServices final : private HostParts, public PcScreen {
   }
 
   // Nobody watches a file or a pipe as each text is shown: the bytes go out
-  // as the sink's buffer fills, and the rest when the program ends.
-  void FlushConsoleOutput() override {}
+  // as the sink's buffer fills, and the rest when the program ends. A
+  // console the host draws itself (Windows without terminal sequences)
+  // shows each text at once.
+  void FlushConsoleOutput() override {
+    if (shows_screen_) PcScreen::FlushConsoleOutput();
+  }
+
+ private:
+  const bool shows_screen_ = StandardOutputShowsScreen();
 };
 
 struct TerminalParts {
