@@ -47,6 +47,17 @@ fs::path Board::OutputPath(const std::string& suffix) const {
   return root_.parent_path() / (root_.filename().string() + suffix);
 }
 
+int ListingsStoredSoFar(const Board& board, const std::vector<std::string>& listings,
+                        const std::vector<std::string>& new_contents) {
+  std::size_t stored = 0;
+  std::error_code error;
+  while (stored < listings.size() &&
+         fs::file_size(board.root() / listings[stored], error) == new_contents[stored].size()) {
+    ++stored;
+  }
+  return static_cast<int>(stored);
+}
+
 int MarkersShown(const std::string& output) {
   int markers = 0;
   for (std::size_t at = output.find("\x1b[34mo"); at != std::string::npos;

@@ -88,6 +88,11 @@ class Board {
 std::string CompletedRunOutput(int areas);
 // The number of areas a run's output marks as done.
 int MarkersShown(const std::string& output);
+// How many of the listings, from the first on, have the size of their new
+// content: told without reading them, so that a run can be polled while it
+// goes on.
+int ListingsStoredSoFar(const Board& board, const std::vector<std::string>& listings,
+                        const std::vector<std::string>& new_contents);
 // The opening of every trimming run: empty line, banner, heading.
 std::string RunOpening();
 // The usage screen.

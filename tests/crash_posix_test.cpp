@@ -16,7 +16,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -100,17 +99,10 @@ class CrashTest : public ::testing::Test {
     return stored;
   }
 
-  // The areas from the first on whose listings have their new size, told
-  // without reading them: polled while the run goes on.
-  int AreasStoredSoFar() {
-    int stored = 0;
-    std::error_code error;
-    while (stored < kAreas &&
-           std::filesystem::file_size(board_.root() / AreaName(stored) / "FILES.BBS", error) ==
-               new_[stored].size()) {
-      ++stored;
-    }
-    return stored;
+  int AreasStoredSoFar() const {
+    std::vector<std::string> listings;
+    for (int area = 0; area < kAreas; ++area) listings.push_back(AreaName(area) + "/FILES.BBS");
+    return ListingsStoredSoFar(board_, listings, new_);
   }
 
   // Kills runs again and again, with these extra environment entries, then

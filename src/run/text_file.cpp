@@ -50,15 +50,6 @@ const char* FindLineStop(const char* begin, const char* end) {
 
 }  // namespace
 
-std::optional<std::string_view> PlainLine(std::string_view bytes) {
-  const char* begin = bytes.data();
-  const char* end = begin + bytes.size();
-  const char* stop = FindLineStop(begin, end);
-  if (end - stop < 2 || stop[0] != kCarriageReturn || stop[1] != kLineFeed) return std::nullopt;
-  if (stop > begin && stop[-1] == kLineFeed) return std::nullopt;
-  return std::string_view(begin, static_cast<std::size_t>(stop - begin));
-}
-
 std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
                                         std::size_t start) {
   // A control byte that stops nothing (a TAB, an LF) is an ordinary byte.

@@ -19,15 +19,12 @@
 
 namespace corvenda {
 
-// The first line of `bytes` when it stands there exactly as a writer
-// writes it, so that a reader gives it back as it stands: its bytes, with
-// no NUL, Ctrl-Z or CR among them and no LF last, then CR LF. Nothing for
-// any other start, and for no bytes at all.
-std::optional<std::string_view> PlainLine(std::string_view bytes);
-
-// The same for the line from byte `start` of `bytes`, whose control bytes
-// (those below Ctrl-Z + 1) `stops` marks: the end of its bytes, where its
-// CR LF stands, or nothing.
+// Where the line from byte `start` of `bytes` ends when it stands there
+// exactly as a writer writes it, so that a reader gives it back as it
+// stands: its bytes, with no NUL, Ctrl-Z or CR among them and no LF last,
+// then CR LF. Gives the end of its bytes, where its CR LF stands, or
+// nothing for any other line. `stops` marks the control bytes of `bytes`
+// (those below Ctrl-Z + 1).
 std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
                                         std::size_t start);
 
