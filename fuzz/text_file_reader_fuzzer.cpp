@@ -31,6 +31,7 @@ class ChunkedInput final : public InputFile {
     next_ += count;
     return count;
   }
+  void Rewind() override { next_ = 0; }
 
  private:
   std::string bytes_;
@@ -73,6 +74,44 @@ Lines ReferenceLines(const std::string& bytes) {
   return read;
 }
 
+// What reading a listing comes to: its failure, or whether it fits, its
+// count and how many of its entries change. `whole_bytes` 0: line by line.
+struct ListingOutcome {
+  std::optional<FailureKind> failure;
+  bool fits = false;
+  int count = 0;
+  int changes = 0;
+  friend bool operator==(const ListingOutcome&, const ListingOutcome&) = default;
+};
+
+ListingOutcome OutcomeOf(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
+                         std::size_t whole_bytes) {
+  ListingOutcome outcome;
+  static Listing listing;
+  try {
+    if (whole_bytes == 0) {
+      TextFileReader reader(std::move(file));
+      outcome.fits = ReadListing(reader, rule, false, listing);
+    } else {
+      std::string buffer;
+      outcome.fits = ReadListingFrom(std::move(file), rule, needs, buffer, listing, whole_bytes);
+    }
+  } catch (const Failure& failure) {
+    outcome.failure = failure.kind();
+    return outcome;
+  }
+  outcome.count = listing.count;
+  if (listing.known_changes >= 0) {
+    outcome.changes = listing.known_changes;
+    return outcome;
+  }
+  for (int k = 0; k < listing.count; ++k) {
+    const Text& entry = listing.entries[static_cast<std::size_t>(k)];
+    if (!listing.exact[static_cast<std::size_t>(k)] || !RewrapEntryKeeps(entry, rule.indent)) ++outcome.changes;
+  }
+  return outcome;
+}
+
 }  // namespace
 }  // namespace corvenda
 
@@ -106,6 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (expected.too_long || written != bytes) std::abort();
     if (plain->count != static_cast<int>(expected.lines.size()) || plain->changes != changes) std::abort();
+  }
+
+  // Told in blocks as a large listing is, or read line by line, a listing
+  // comes to the same.
+  const RewrapRule rule{5, false};
+  for (const ListingNeeds needs : {ListingNeeds{false, false}, ListingNeeds{false, true}}) {
+    const ListingOutcome whole = OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, needs, 0);
+    const ListingOutcome blocks =
+        OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, needs, 1u + data[0] % 64);
+    if (!(whole == blocks)) std::abort();
   }
   return 0;
 }

@@ -22,6 +22,8 @@ class InputFile {
   virtual ~InputFile() = default;
   // Reads up to `size` bytes into `buffer`; gives 0 at the end of the file.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Goes back to the file's first byte, to read the file again.
+  virtual void Rewind() = 0;
 };
 
 // Bytes already in memory, handed out as a file's; they must outlive it.
@@ -29,14 +31,15 @@ class BytesInputFile final : public InputFile {
  public:
   explicit BytesInputFile(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = size < bytes_.size() ? size : bytes_.size();
-    bytes_.copy(buffer, count);
-    bytes_.remove_prefix(count);
+    const std::size_t count = bytes_.copy(buffer, size, at_);
+    at_ += count;
     return count;
   }
+  void Rewind() override { at_ = 0; }
 
  private:
   std::string_view bytes_;
+  std::size_t at_ = 0;
 };
 
 // The new content of an existing or missing file. The file on disk keeps its

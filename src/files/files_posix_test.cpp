@@ -31,6 +31,17 @@ TEST_F(HostFilesTest, ReadsAFileWhole) {
   EXPECT_EQ(ReadWhole(*files_->OpenForReading(Text(dir_.DosName("files.bbs")))), bytes);
 }
 
+TEST_F(HostFilesTest, ReadsAFileAgainFromItsStart) {
+  dir_.Write("FILES.BBS", "first line\r\nsecond line\r\n");
+  auto input = files_->OpenForReading(Text(dir_.DosName("FILES.BBS")));
+  char start[6];
+  ASSERT_EQ(input->Read(start, sizeof start), sizeof start);
+  input->Rewind();
+  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
+  input->Rewind();
+  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
+}
+
 TEST_F(HostFilesTest, RefusesWhatIsNotARegularFile) {
   dir_.MakeDir("AREA");
   ASSERT_EQ(mkfifo((dir_ / "FIFO").c_str(), 0644), 0);

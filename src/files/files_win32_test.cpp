@@ -37,6 +37,17 @@ TEST_F(HostFilesTest, ReadsAFileWholeWhateverTheCaseOfItsName) {
   }
 }
 
+TEST_F(HostFilesTest, ReadsAFileAgainFromItsStart) {
+  dir_.Write("FILES.BBS", "first line\r\nsecond line\r\n");
+  auto input = files_->OpenForReading(Text(dir_.DosName("FILES.BBS")));
+  char start[6];
+  ASSERT_EQ(input->Read(start, sizeof start), sizeof start);
+  input->Rewind();
+  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
+  input->Rewind();
+  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
+}
+
 TEST_F(HostFilesTest, NamesAreCodePage437) {
   // 0x82 is e with acute accent, 0xE9 capital theta.
   dir_.Write(L"caf\u00e9\u0398.BBS", "listing");

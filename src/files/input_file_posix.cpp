@@ -40,6 +40,11 @@ class HostInputFile final : public InputFile {
     }
   }
 
+  void Rewind() override {
+    if (lseek(fd_.get(), 0, SEEK_SET) < 0) FailWithHostError(errno);
+    left_ = static_cast<std::uint64_t>(status_.st_size);
+  }
+
   // The file's status when it was opened.
   const struct stat& opened() const { return status_; }
 

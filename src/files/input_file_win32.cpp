@@ -24,6 +24,10 @@ class HostInputFile final : public InputFile {
     return count;
   }
 
+  void Rewind() override {
+    if (!SetFilePointerEx(file_.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) FailWithLastError();
+  }
+
  private:
   UniqueHandle file_;
 };

@@ -1,5 +1,6 @@
 #include "run/listing.h"
 
+#include <cstring>
 #include <exception>
 #include <new>
 #include <utility>
@@ -33,6 +34,8 @@ class PrefixedInput final : public InputFile {
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     return rest_->Read(buffer, size);
   }
+  // Such a file is read once: its failure ends the reading.
+  void Rewind() override { Fail(FailureKind::kIllegalFunctionCall); }
 
  private:
   std::string_view prefix_;
@@ -42,10 +45,39 @@ class PrefixedInput final : public InputFile {
 
 }  // namespace
 
+namespace {
+
+// Reads `file` in blocks of `buffer`'s size into it, after the `filled`
+// bytes that are in it already, and tells each block as a PlainListingScan
+// does: a line that a block does not end goes to the front of the buffer,
+// for the next block to end. True when the whole listing was told.
+bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, const ListingNeeds& needs,
+                       std::string& buffer, std::size_t filled, Listing& listing) {
+  PlainListingScan scan(rule, needs.counts_only ? kListingCapacity : 0);
+  for (;;) {
+    const std::optional<std::size_t> taken = scan.Take(std::string_view(buffer.data(), filled));
+    if (!taken) return false;
+    const std::size_t open = filled - *taken;
+    std::memmove(buffer.data(), buffer.data() + *taken, open);
+    // Never for blocks larger than a text: the open line is shorter.
+    if (open == buffer.size()) buffer.resize(2 * buffer.size());
+    const std::size_t count = file.Read(buffer.data() + open, buffer.size() - open);
+    // A last line without its CR LF is not written plainly.
+    if (count == 0 && open != 0) return false;
+    if (count == 0) break;
+    filled = open + count;
+  }
+  listing.count = scan.listing().count;
+  listing.known_changes = scan.listing().changes;
+  return true;
+}
+
+}  // namespace
+
 bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
-                     std::string& buffer, Listing& listing) {
+                     std::string& buffer, Listing& listing, std::size_t whole_bytes) {
   // One byte more than a whole listing, to tell one that is larger.
-  buffer.resize(kWholeListing + 1);
+  buffer.resize(whole_bytes + 1);
   std::size_t got = 0;
   bool whole = false;
   std::exception_ptr failure;
@@ -62,8 +94,16 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, co
     failure = std::current_exception();
   }
   if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, needs, listing);
-  TextFileReader reader(
-      std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
+  if (failure) {
+    TextFileReader reader(
+        std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
+    return ReadListing(reader, rule, needs.keep_bytes, listing);
+  }
+  // A failure met in a later block comes after lines that were all told
+  // plainly, and reading them line by line would meet it there as well.
+  if (ScanListingBlocks(*file, rule, needs, buffer, got, listing)) return true;
+  file->Rewind();
+  TextFileReader reader(std::move(file));
   return ReadListing(reader, rule, needs.keep_bytes, listing);
 }
 
@@ -82,26 +122,30 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const List
   return ReadListing(reader, rule, needs.keep_bytes, listing);
 }
 
+PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes)
+    : rule_(rule), most_changes_(most_changes), settled_(rule.indent) {}
+
 // The bytes are marked in one pass, and each line is then told from the
 // marks: its end from the stops, whether it stays from the spaces.
-std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
-                                             int most_changes) {
-  PlainListing plain;
-  if (bytes.empty()) return std::nullopt;
+std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
   thread_local ByteMask stops, spaces;
+  std::size_t start = 0;
   try {
     MarkBytes(bytes.data(), bytes.size(), stops, spaces);
-    const SettledLineTest settled(rule.indent);
-    for (std::size_t start = 0; start < bytes.size();) {
+    while (start < bytes.size()) {
       const std::optional<std::size_t> end = PlainLineEnd(bytes, stops, start);
-      if (!end || plain.count == kListingCapacity ||
-          *end - start > static_cast<std::size_t>(Text::kMaxLength)) {
+      if (!end) return std::nullopt;
+      // The line's CR may be the last byte of a line that is not longer
+      // than a text.
+      if (*end - start > static_cast<std::size_t>(Text::kMaxLength) + (*end == bytes.size() ? 1 : 0)) {
         return std::nullopt;
       }
+      if (*end == bytes.size()) break;
+      if (plain_.count == kListingCapacity) return std::nullopt;
       const std::string_view entry = bytes.substr(start, *end - start);
-      const bool keeps = rule.all_rows ? RewrapKeeps(entry, rule) : settled.Keeps(entry, spaces, start);
-      if (!keeps && ++plain.changes > most_changes) return std::nullopt;
-      ++plain.count;
+      const bool keeps = rule_.all_rows ? RewrapKeeps(entry, rule_) : settled_.Keeps(entry, spaces, start);
+      if (!keeps && ++plain_.changes > most_changes_) return std::nullopt;
+      ++plain_.count;
       start = *end + 2;
     }
   } catch (const Failure&) {
@@ -109,7 +153,16 @@ std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const Rewra
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  return plain;
+  return start;
+}
+
+std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
+                                             int most_changes) {
+  if (bytes.empty()) return std::nullopt;
+  PlainListingScan scan(rule, most_changes);
+  const std::optional<std::size_t> taken = scan.Take(bytes);
+  if (taken != bytes.size()) return std::nullopt;
+  return scan.listing();
 }
 
 bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes, Listing& listing) {

@@ -12,6 +12,7 @@
 #include "base/numeric.h"
 #include "base/text.h"
 #include "files/files.h"
+#include "rewrap/rewrap.h"
 #include "run/text_file.h"
 
 namespace corvenda {
@@ -50,15 +51,21 @@ struct ListingNeeds {
   bool counts_only = false;
 };
 
-// A listing up to this size is read whole before its lines are taken.
-inline constexpr std::size_t kWholeListing = 1 << 20;
+// A listing up to this size is read whole before its lines are taken, and
+// a larger one is read in blocks of this size.
+inline constexpr std::size_t kWholeListingBytes = 1 << 20;
 
-// Reads the listing from its file: one of at most kWholeListing bytes is
-// read whole first and taken as ReadWholeListing takes it, a larger one
-// line by line. Either way it comes to what ReadListing gives, failures of
-// the file included, which the lines before them meet first.
+// Reads the listing from its file. One of at most kWholeListingBytes is
+// read whole first and taken as ReadWholeListing takes it. A larger one is
+// told in place block by block as ScanPlainListing tells it, when it is
+// written plainly and the run needs no more of it; otherwise it is read
+// again from its start, line by line. Either way it comes to what
+// ReadListing gives, failures of the file included, which the lines before
+// them meet first. `whole_bytes` is for tests, which make a listing large
+// with fewer bytes.
 bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
-                     std::string& buffer, Listing& listing);
+                     std::string& buffer, Listing& listing,
+                     std::size_t whole_bytes = kWholeListingBytes);
 
 // A listing whose bytes are all in `whole`: told from them in place
 // (ScanPlainListing) when it is written plainly and the run needs no more
@@ -80,12 +87,31 @@ struct PlainListing {
   int changes = 0;
 };
 
-// Told from a listing's bytes in place, without holding its lines, for a
-// listing written as a writer writes it back: every line a PlainLine, no
-// more lines than a listing has entries and none longer than a text. Gives
-// nothing for any other listing, for one whose re-wrap fails, and for one
-// in which more than `most_changes` entries change (told as soon as one
-// more does).
+// Tells a listing from its bytes in place, without holding its lines, as
+// long as it is written as a writer writes it back: every line ended by
+// CR LF as PlainLineEnd tells it, no more lines than a listing has entries
+// and none longer than a text. It gives up on any other listing, on one
+// whose re-wrap fails, and on one in which more than `most_changes` entries
+// change (told as soon as one more does).
+class PlainListingScan {
+ public:
+  PlainListingScan(const RewrapRule& rule, int most_changes);
+  // Tells the whole lines at the start of `bytes`, which go on from where
+  // the bytes given before were taken up to. Gives how many bytes those
+  // lines take (the rest is a line that the bytes after them end), or
+  // nothing when it gives up.
+  std::optional<std::size_t> Take(std::string_view bytes);
+  const PlainListing& listing() const { return plain_; }
+
+ private:
+  RewrapRule rule_;
+  int most_changes_;
+  SettledLineTest settled_;
+  PlainListing plain_;
+};
+
+// A listing's bytes told whole by a PlainListingScan; nothing when it gives
+// up or the bytes end inside a line, and for no bytes at all.
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
                                              int most_changes = kListingCapacity);
 

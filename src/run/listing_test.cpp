@@ -83,6 +83,7 @@ class PiecesInput final : public InputFile {
     at_ += count;
     return count;
   }
+  void Rewind() override { at_ = 0; }
 
  private:
   std::string bytes_;
@@ -117,17 +118,34 @@ Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size
     return outcome;
   }
   outcome.changes = listing.known_changes >= 0 ? listing.known_changes : ChangesOfLinesRead(listing, rule);
-  outcome.bytes = listing.bytes;
+  // The bytes are only needed for the diff of a listing that changes.
+  if (outcome.changes > 0) outcome.bytes = listing.bytes;
   return outcome;
 }
 
+// A long entry as a run leaves it, about `bytes` long.
+std::string SettledEntry(std::size_t bytes) {
+  std::string raw = "F.ZIP        ";
+  while (raw.size() < bytes - 40) raw += "word ";
+  raw.append(bytes % 7, 'x');
+  return std::string(RewrapEntry(Text(raw), 5).Bytes());
+}
+
 // Read whole first or line by line as it comes, a listing comes to the same:
-// small and over the size read whole, plain or not, with a failure of the
-// file behind a line too long or before it, with too many lines.
+// small, over the size read whole, and over several blocks of it, plain or
+// not, with a failure of the file behind a line too long or before it, with
+// too many lines.
 TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
   const std::string line = "F.ZIP        " + std::string(1080, 'x') + " and a few words\r\n";
   std::string large;
-  while (large.size() <= kWholeListing) large += line;
+  while (large.size() <= kWholeListingBytes) large += line;
+  // Over three blocks, in lines that stay; the sizes put line ends, and a
+  // CR without its LF, on the ends of blocks and reads.
+  std::string blocks;
+  for (int i = 0; i < kListingCapacity - 2; ++i) blocks += SettledEntry(3100 + 7 * (i % 13)) + "\r\n";
+  const std::string changing = "F.ZIP        " + std::string(70, 'x') + "  two spaces\r\n";
+  std::string nul_late = blocks;
+  nul_late.insert(nul_late.size() - 5000, 1, '\0');
   const std::string too_long = "a\r\n" + std::string(Text::kMaxLength + 1, 'x') + "\r\nb\r\n";
   std::string too_many;
   for (int i = 0; i <= kListingCapacity; ++i) too_many += "x\r\n";
@@ -144,6 +162,15 @@ TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
       {too_long, too_long.size() - 3},
       {too_long, 2},
       {too_many, std::nullopt},
+      {blocks, std::nullopt},
+      {changing + blocks, std::nullopt},
+      {blocks + changing, std::nullopt},
+      {blocks + "no line end", std::nullopt},
+      {blocks + "x\r\ny\r\nz\r\n", std::nullopt},
+      {blocks + too_long, std::nullopt},
+      {nul_late, std::nullopt},
+      {blocks, blocks.size() - 4000},
+      {blocks + too_long, blocks.size() + 100},
   };
   for (const ListingNeeds needs : {ListingNeeds{}, ListingNeeds{true, false}, ListingNeeds{false, true}}) {
     for (const Case& c : cases) {
@@ -154,6 +181,35 @@ TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
   }
   EXPECT_EQ(Load(true, too_long, too_long.size() - 3, {}).failure, FailureKind::kStringTooLong);
   EXPECT_EQ(Load(true, too_long, 2, {}).failure, FailureKind::kDeviceIoError);
+}
+
+// A large listing that stays, or of which only the changes are counted, is
+// told in place, block by block, without a text per line.
+TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += SettledEntry(5000 + i) + "\r\n";
+  ASSERT_GT(bytes.size(), 2 * kWholeListingBytes);
+  const std::string changing = "F.ZIP        " + std::string(70, 'x') + "  two spaces\r\n";
+  const RewrapRule rule{5, false};
+  struct Case {
+    std::string bytes;
+    ListingNeeds needs;
+    std::optional<int> known_changes;
+  };
+  const Case cases[] = {
+      {bytes, {}, 0},
+      {bytes + changing, {false, true}, 1},
+      {bytes + changing, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Listing listing;
+    std::string buffer;
+    ASSERT_TRUE(ReadListingFrom(std::make_unique<PiecesInput>(c.bytes, std::nullopt), rule, c.needs,
+                                buffer, listing));
+    EXPECT_EQ(listing.count, c.known_changes ? 600 + (c.bytes.size() > bytes.size()) : 601);
+    EXPECT_EQ(listing.known_changes >= 0 ? std::optional<int>(listing.known_changes) : std::nullopt,
+              c.known_changes);
+  }
 }
 
 TEST(ScanPlainListingTest, TellsNothingOfAListingThatIsNotPlain) {

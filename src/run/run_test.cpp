@@ -33,6 +33,7 @@ class MemoryInput final : public InputFile {
     at_ += count;
     return count;
   }
+  void Rewind() override { at_ = 0; }
 
  private:
   std::string bytes_;

@@ -55,9 +55,11 @@ std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& 
   // A control byte that stops nothing (a TAB, an LF) is an ordinary byte.
   for (std::size_t at = start;; ++at) {
     at = stops.NextSet(at, bytes.size());
-    if (at == bytes.size() || bytes[at] == kNul || bytes[at] == kCtrlZ) return std::nullopt;
+    if (at == bytes.size()) return at;
+    if (bytes[at] == kNul || bytes[at] == kCtrlZ) return std::nullopt;
     if (bytes[at] != kCarriageReturn) continue;
-    if (at + 1 == bytes.size() || bytes[at + 1] != kLineFeed) return std::nullopt;
+    if (at + 1 == bytes.size()) return bytes.size();
+    if (bytes[at + 1] != kLineFeed) return std::nullopt;
     if (at > start && bytes[at - 1] == kLineFeed) return std::nullopt;
     return at;
   }

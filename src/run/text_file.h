@@ -22,9 +22,10 @@ namespace corvenda {
 // Where the line from byte `start` of `bytes` ends when it stands there
 // exactly as a writer writes it, so that a reader gives it back as it
 // stands: its bytes, with no NUL, Ctrl-Z or CR among them and no LF last,
-// then CR LF. Gives the end of its bytes, where its CR LF stands, or
-// nothing for any other line. `stops` marks the control bytes of `bytes`
-// (those below Ctrl-Z + 1).
+// then CR LF. Gives the end of its bytes, where its CR LF stands;
+// `bytes.size()` when the line is not over by the end of `bytes` (the
+// bytes that follow tell how it ends); nothing for any other line.
+// `stops` marks the control bytes of `bytes` (those below Ctrl-Z + 1).
 std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
                                         std::size_t start);
 

@@ -30,6 +30,7 @@ class ChunkedInput : public InputFile {
     if (handed_out_) *handed_out_ += count;
     return count;
   }
+  void Rewind() override { next_ = 0; }
 
  private:
   std::string bytes_;
@@ -47,6 +48,7 @@ class EndlessInput : public InputFile {
     *handed_out_ += size;
     return size;
   }
+  void Rewind() override {}
 
  private:
   std::size_t* handed_out_;
