@@ -32,8 +32,7 @@ std::string Visible(std::string_view bytes) {
   return shown;
 }
 
-const char* ColourOf(const std::string& line, std::size_t index) {
-  if (index < 2) return kHeaderColour;  // the "---" and "+++" lines
+const char* ColourOf(std::string_view line) {
   switch (line.front()) {
     case '@': return kHunkColour;
     case '-': return kRemovedColour;
@@ -44,7 +43,7 @@ const char* ColourOf(const std::string& line, std::size_t index) {
 
 }  // namespace
 
-void Findings::Listing(const Text& name, int changed_lines, const DiffLines& diff) {
+void Findings::Listing(const Text& name, int changed_lines) {
   ++listings_checked_;
   if (changed_lines == 0) return;
   ++listings_changed_;
@@ -52,14 +51,18 @@ void Findings::Listing(const Text& name, int changed_lines, const DiffLines& dif
   if (list_) {
     Line(kNameColour, std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change\n");
   }
-  if (!diff_) return;
-  for (std::size_t i = 0; i < diff.size(); ++i) {
-    if (screen_) {
-      Line(ColourOf(diff[i], i), diff[i]);
-    } else {
-      out_.Write(diff[i]);
-    }
+  header_lines_ = 2;
+}
+
+void Findings::DiffLine(std::string_view line) {
+  if (!screen_) {
+    out_.Write(line);
+    return;
   }
+  // A removed line that starts with "--" starts as a header does.
+  const bool header = header_lines_ > 0;
+  if (header) --header_lines_;
+  Line(header ? kHeaderColour : ColourOf(line), line);
 }
 
 void Findings::Summary() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "console/console.h"
@@ -27,8 +28,10 @@ class Findings {
   bool on_screen() const { return screen_; }
   bool wants_diff() const { return diff_; }
 
-  // A listing that was checked; `changed_lines` 0 for one that stays.
-  void Listing(const Text& name, int changed_lines, const DiffLines& diff);
+  // A listing that was checked; `changed_lines` 0 for one that stays. Its
+  // diff, if one is wanted, follows line by line.
+  void Listing(const Text& name, int changed_lines);
+  void DiffLine(std::string_view line);
   void Summary();
   // Sends what is held back, before anything else reaches the output.
   void Flush() { if (!screen_) out_.Flush(); }
@@ -46,6 +49,8 @@ class Findings {
   int listings_checked_ = 0;
   int listings_changed_ = 0;
   long long lines_changed_ = 0;
+  // Of the diff being shown: the "---" and "+++" lines still to come.
+  int header_lines_ = 0;
 };
 
 }  // namespace corvenda

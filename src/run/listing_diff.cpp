@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace corvenda {
 namespace {
 
 constexpr int kContext = 3;
-
-struct Edit {
-  char kind;  // ' ', '-' or '+'
-  std::string_view line;
-};
 
 // A file's lines as diff(1) sees them, each ended by its LF (the last one
 // may lack it), and whether a change touches each: it overlaps an entry
@@ -19,15 +16,25 @@ struct Edit {
 // not end in LF (its new form does: the line end is the change's). So the
 // lines that no change touches start and end at line ends that both files
 // share, and are the same in both.
+//
+// A line of the new file is not held as the file: it is the part of an
+// entry up to an LF, or its last part, which the CR LF that stores it
+// follows.
 struct DiffLine {
   std::string_view bytes;
   bool changed;
+  bool cr_lf_follows = false;
+};
+
+struct Edit {
+  char kind;  // ' ', '-' or '+'
+  DiffLine line;
 };
 
 // `ends[k]`: where entry k's form ends in `file`.
-std::vector<DiffLine> LinesOf(std::string_view file, const std::vector<std::size_t>& ends,
-                              const std::vector<bool>& changed,
-                              const std::vector<bool>& new_line_end) {
+std::vector<DiffLine> OldLinesOf(std::string_view file, const std::vector<std::size_t>& ends,
+                                 const std::vector<bool>& changed,
+                                 const std::vector<bool>& new_line_end) {
   std::vector<DiffLine> lines;
   std::size_t entry = 0;
   std::size_t at = 0;
@@ -46,6 +53,25 @@ std::vector<DiffLine> LinesOf(std::string_view file, const std::vector<std::size
   return lines;
 }
 
+// The new file's lines: each entry ends one with its CR LF, so no line
+// holds bytes of two entries.
+std::vector<DiffLine> NewLinesOf(std::span<const Text> entries, const std::vector<bool>& changed,
+                                 const std::vector<bool>& new_line_end) {
+  std::vector<DiffLine> lines;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const std::string_view entry = entries[k].Bytes();
+    bool changed_line = changed[k] || (k > 0 && new_line_end[k - 1]);
+    std::size_t at = 0;
+    for (std::size_t lf = entry.find('\n'); lf != std::string_view::npos; lf = entry.find('\n', at)) {
+      lines.push_back(DiffLine{entry.substr(at, lf + 1 - at), changed_line});
+      changed_line = changed[k];
+      at = lf + 1;
+    }
+    lines.push_back(DiffLine{entry.substr(at), changed_line, true});
+  }
+  return lines;
+}
+
 // The lines that no change touches are the same in both files and in the
 // same order; between two of them stand the removed and the added lines.
 std::vector<Edit> Edits(const std::vector<DiffLine>& old_lines,
@@ -54,16 +80,16 @@ std::vector<Edit> Edits(const std::vector<DiffLine>& old_lines,
   std::size_t o = 0;
   std::size_t n = 0;
   while (o < old_lines.size() || n < new_lines.size()) {
-    while (o < old_lines.size() && old_lines[o].changed) edits.push_back({'-', old_lines[o++].bytes});
-    while (n < new_lines.size() && new_lines[n].changed) edits.push_back({'+', new_lines[n++].bytes});
+    while (o < old_lines.size() && old_lines[o].changed) edits.push_back({'-', old_lines[o++]});
+    while (n < new_lines.size() && new_lines[n].changed) edits.push_back({'+', new_lines[n++]});
     if (o < old_lines.size() && n < new_lines.size()) {
-      edits.push_back({' ', old_lines[o].bytes});
+      edits.push_back({' ', old_lines[o]});
       ++o;
       ++n;
     } else {
       // Only changed lines can be left on one side, and those are taken above.
-      while (o < old_lines.size()) edits.push_back({'-', old_lines[o++].bytes});
-      while (n < new_lines.size()) edits.push_back({'+', new_lines[n++].bytes});
+      while (o < old_lines.size()) edits.push_back({'-', old_lines[o++]});
+      while (n < new_lines.size()) edits.push_back({'+', new_lines[n++]});
     }
   }
   return edits;
@@ -78,7 +104,7 @@ std::string Range(int start, int count) {
 
 // The hunks over `edits`: each change with up to three lines of context on
 // either side, changes closer than that sharing a hunk.
-void AddHunks(const std::vector<Edit>& edits, DiffLines& diff) {
+void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
   const int size = static_cast<int>(edits.size());
   int old_line = 1;
   int new_line = 1;
@@ -120,16 +146,17 @@ void AddHunks(const std::vector<Edit>& edits, DiffLines& diff) {
       if (kind != '+') ++old_count;
       if (kind != '-') ++new_count;
     }
-    diff.push_back("@@ -" + Range(old_at, old_count) + " +" + Range(new_at, new_count) +
-                   " @@\n");
+    sink("@@ -" + Range(old_at, old_count) + " +" + Range(new_at, new_count) + " @@\n");
+    std::string line;
     for (int i = start; i < end; ++i) {
       const Edit& edit = edits[static_cast<std::size_t>(i)];
-      std::string line(1, edit.kind);
-      line += edit.line;
+      line.assign(1, edit.kind);
+      line += edit.line.bytes;
+      if (edit.line.cr_lf_follows) line += "\r\n";
       const bool ended = line.back() == '\n';
       if (!ended) line += '\n';
-      diff.push_back(std::move(line));
-      if (!ended) diff.push_back("\\ No newline at end of file\n");
+      sink(line);
+      if (!ended) sink("\\ No newline at end of file\n");
     }
     old_line = old_at + old_count;
     new_line = new_at + new_count;
@@ -139,36 +166,30 @@ void AddHunks(const std::vector<Edit>& edits, DiffLines& diff) {
 
 }  // namespace
 
-DiffLines ListingDiff(std::string_view name, std::string_view old_file,
-                      std::span<const std::uint64_t> line_ends, std::span<const Text> entries) {
+void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                 std::span<const Text> entries, const DiffSink& sink) {
   const std::size_t count = entries.size();
-  std::string new_file;
   std::vector<std::size_t> old_ends(count);
-  std::vector<std::size_t> new_ends(count);
   std::vector<bool> changed(count);
   std::vector<bool> new_line_end(count);
   bool any_change = false;
   std::size_t old_start = 0;
   for (std::size_t k = 0; k < count; ++k) {
     old_ends[k] = k + 1 == count ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
-    const std::size_t new_start = new_file.size();
-    new_file += entries[k].Bytes();
-    new_file += "\r\n";
-    new_ends[k] = new_file.size();
-    changed[k] = old_file.substr(old_start, old_ends[k] - old_start) !=
-                 std::string_view(new_file).substr(new_start);
+    const std::string_view old_form = old_file.substr(old_start, old_ends[k] - old_start);
+    const std::string_view entry = entries[k].Bytes();
+    changed[k] = old_form.size() != entry.size() + 2 || !old_form.starts_with(entry) ||
+                 !old_form.ends_with("\r\n");
     new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
     any_change = any_change || changed[k];
     old_start = old_ends[k];
   }
-  DiffLines diff;
-  if (!any_change) return diff;
-  diff.push_back("--- " + std::string(name) + "\n");
-  diff.push_back("+++ " + std::string(name) + "\n");
-  AddHunks(Edits(LinesOf(old_file, old_ends, changed, new_line_end),
-                 LinesOf(new_file, new_ends, changed, new_line_end)),
-           diff);
-  return diff;
+  if (!any_change) return;
+  sink("--- " + std::string(name) + "\n");
+  sink("+++ " + std::string(name) + "\n");
+  AddHunks(Edits(OldLinesOf(old_file, old_ends, changed, new_line_end),
+                 NewLinesOf(entries, changed, new_line_end)),
+           sink);
 }
 
 }  // namespace corvenda

@@ -11,26 +11,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/text.h"
 
 namespace corvenda {
 
-// Each line of the diff with its line end; the first character tells what
-// it is: '-' and '+' (the header lines "---" and "+++" first), '@' for a
-// hunk's header, ' ' for context, '\' for "\ No newline at end of file".
-using DiffLines = std::vector<std::string>;
+// Takes each line of the diff with its line end, as it is made: a diff is
+// never held whole, which for a large listing would take twice its size.
+// The first character tells what a line is: '-' and '+' (the header lines
+// "---" and "+++" first), '@' for a hunk's header, ' ' for context, '\'
+// for "\ No newline at end of file".
+using DiffSink = std::function<void(std::string_view line)>;
 
 // `old_file`: the file's bytes. `line_ends`: where each entry's old form
 // ends in `old_file`, one end per entry; whatever follows the last end
 // (NULs, a Ctrl-Z and what is behind it) belongs to the last entry.
 // `entries`: the new entries, each stored as its bytes and CR LF. Gives no
 // lines when the two files are the same.
-DiffLines ListingDiff(std::string_view name, std::string_view old_file,
-                      std::span<const std::uint64_t> line_ends, std::span<const Text> entries);
+void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                 std::span<const Text> entries, const DiffSink& sink);
 
 }  // namespace corvenda

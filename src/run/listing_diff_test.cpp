@@ -10,6 +10,13 @@
 namespace corvenda {
 namespace {
 
+std::vector<std::string> DiffOf(std::string_view name, std::string_view old_file,
+                                const std::vector<std::uint64_t>& ends, const std::vector<Text>& entries) {
+  std::vector<std::string> lines;
+  ListingDiff(name, old_file, ends, entries, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
 // A listing of `count` lines "line N", with the lines named in `changed`
 // changed in the new one: the hunk headers of its diff.
 std::vector<std::string> Hunks(int count, const std::vector<int>& changed) {
@@ -24,7 +31,7 @@ std::vector<std::string> Hunks(int count, const std::vector<int>& changed) {
     entries.emplace_back(changes ? line + " new" : line);
   }
   std::vector<std::string> hunks;
-  for (const std::string& line : ListingDiff("A\\FILES.BBS", old_file, ends, entries)) {
+  for (const std::string& line : DiffOf("A\\FILES.BBS", old_file, ends, entries)) {
     if (line.starts_with("@@")) hunks.push_back(line);
   }
   return hunks;
@@ -54,8 +61,8 @@ TEST(ListingDiffTest, RemovedLinesComeBeforeTheAddedOnes) {
   const std::string old_file = "a\r\nb\r\nc\r\nd\r";
   const std::vector<std::uint64_t> ends = {3, 6, 9, 11};
   const std::vector<Text> entries = {Text("a"), Text("B"), Text("C"), Text("d")};
-  EXPECT_EQ(ListingDiff("X", old_file, ends, entries),
-            (DiffLines{"--- X\n", "+++ X\n", "@@ -1,4 +1,4 @@\n", " a\r\n", "-b\r\n", "-c\r\n",
+  EXPECT_EQ(DiffOf("X", old_file, ends, entries),
+            (std::vector<std::string>{"--- X\n", "+++ X\n", "@@ -1,4 +1,4 @@\n", " a\r\n", "-b\r\n", "-c\r\n",
                        "-d\r\n", "\\ No newline at end of file\n", "+B\r\n", "+C\r\n", "+d\r\n"}));
 }
 

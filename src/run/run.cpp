@@ -238,14 +238,14 @@ void Run::StoreListing() {
 
 void Run::CheckListing() {
   host_.files.CheckStorable(ListingName());
-  DiffLines diff;
+  findings_->Listing(ListingName(), changed_entries_);
   if (changed_entries_ > 0 && findings_->wants_diff()) {
     const auto count = static_cast<std::size_t>(listing_->count);
-    diff = ListingDiff(ListingName().Bytes(), listing_->bytes,
-                       std::span<const std::uint64_t>(listing_->end.data(), count),
-                       std::span<const Text>(listing_->entries.data(), count));
+    ListingDiff(ListingName().Bytes(), listing_->bytes,
+                std::span<const std::uint64_t>(listing_->end.data(), count),
+                std::span<const Text>(listing_->entries.data(), count),
+                [this](std::string_view line) { findings_->DiffLine(line); });
   }
-  findings_->Listing(ListingName(), changed_entries_, diff);
 }
 
 void Run::Finish() { console_.PlaceCursor(std::nullopt, std::nullopt, 1, 7, std::nullopt); }
