@@ -1,6 +1,7 @@
 #include "rewrap/rewrap.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,56 @@ namespace {
 // The width of the screen the rows are laid out for.
 constexpr std::size_t kScreenWidth = 80;
 
+// The bytes up to the first space of [from, end) go to `to`; gives how many
+// they are. Eight bytes a step, as one word: words are short, and a byte
+// at a time costs a branch per byte. Stores up to 8 bytes past the copied
+// ones, which `to` must have room for.
+std::size_t CopyWord(const char* from, const char* end, char* to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kSpaces = kOnes * ' ';
+  std::size_t copied = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - (from + copied) >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from + copied, 8);
+      std::memcpy(to + copied, &word, 8);
+      // The lowest byte that was a space is the lowest one marked; the
+      // marks above it may be wrong.
+      const std::uint64_t blank = word ^ kSpaces;
+      const std::uint64_t marks = (blank - kOnes) & ~blank & (kOnes << 7);
+      if (marks != 0) return copied + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+      copied += 8;
+    }
+  }
+  while (from + copied < end && from[copied] != ' ') {
+    to[copied] = from[copied];
+    ++copied;
+  }
+  return copied;
+}
+
+// How many spaces [from, end) starts with, found eight bytes a step: the
+// runs between words vary in length, and a byte at a time the end of each
+// would be a branch mispredicted.
+std::size_t SpacesAhead(const char* from, const char* end) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
+  constexpr std::uint64_t kSpaces = 0x2020202020202020;
+  std::size_t skipped = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - (from + skipped) >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from + skipped, 8);
+      const std::uint64_t other = word ^ kSpaces;
+      // The top bit of each byte that is not a space, exactly.
+      const std::uint64_t marks = (((other & kLow) + kLow) | other) & ~kLow;
+      if (marks != 0) return skipped + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+      skipped += 8;
+    }
+  }
+  while (from + skipped < end && from[skipped] == ' ') ++skipped;
+  return skipped;
+}
+
 // Reduces every run of spaces that holds a column from 61 on to one space,
 // as a left-to-right scan that rejoins the line at each such space: the part
 // before the space and the part from it are both stripped of spaces at
@@ -24,39 +75,54 @@ constexpr std::size_t kScreenWidth = 80;
 // behind it left by the number of bytes stripped before it, and those bytes
 // pass under the scan without being looked at.
 //
-// Rebuilding the line at every space is quadratic on long lines. Instead the
-// line is compacted in place in one buffer: `buffer[front, kept)` holds the
-// columns already scanned and `buffer[next, end)` the untouched rest of the
-// original, with kept <= next throughout, since a rejoin never adds more
-// than the spaces it takes away. Each byte moves at most once, which keeps
-// the pass linear, and a single-spaced line moves nothing at all.
-void CollapseSpaces(std::string& buffer) {
-  char* bytes = buffer.data();
+// Rebuilding the line at every space is quadratic on long lines. Instead
+// the line is compacted into `out` in one pass: `out[front, kept)` holds
+// the columns already scanned and `line[next, end)` the untouched rest,
+// with kept <= next throughout, since a rejoin never adds more than the
+// spaces it takes away. Each byte moves once, which keeps the pass linear.
+//
+// The result is as long as the line less the bytes taken away, which only
+// grow. A caller that wants to know whether the result could be the line
+// with at most `most_removed` bytes more gets false as soon as more are
+// taken away, with `out` left unfinished.
+bool CollapseSpaces(std::string_view line, std::string& out,
+                    std::size_t most_removed = std::string::npos) {
+  // Room for the words' eight-byte stores past the end.
+  out.resize(line.size() + 8);
+  char* to = out.data();
+  const char* from = line.data();
+  std::memcpy(to, from, kWrapColumn);
   std::size_t front = 0;
   std::size_t kept = kWrapColumn;
   std::size_t next = kWrapColumn;
-  std::size_t end = buffer.size();
+  std::size_t end = line.size();
 
   while (next < end) {
-    // The bytes up to the next space are kept as they are. Words are short,
-    // so moving them byte by byte beats a library search and copy here.
-    while (next < end && bytes[next] != ' ') bytes[kept++] = bytes[next++];
+    const std::size_t word = CopyWord(from + next, from + end, to + kept);
+    kept += word;
+    next += word;
     if (next == end) break;
 
     const std::size_t column = kept - front + 1;
-    while (kept > front && bytes[kept - 1] == ' ') --kept;
-    while (front < kept && bytes[front] == ' ') ++front;
-    while (next < end && bytes[next] == ' ') ++next;
-    while (end > next && bytes[end - 1] == ' ') --end;
+    while (kept > front && to[kept - 1] == ' ') --kept;
+    while (front < kept && to[front] == ' ') ++front;
+    next += SpacesAhead(from + next, from + end);
+    while (end > next && from[end - 1] == ' ') --end;
 
     const std::size_t stripped = (column - 1) - (kept - front);
-    bytes[kept++] = ' ';
-    for (std::size_t passed = std::min(stripped, end - next); passed > 0; --passed) {
-      bytes[kept++] = bytes[next++];
+    to[kept++] = ' ';
+    // Mostly none: a call to copy nothing costs more than the test.
+    if (stripped != 0) {
+      const std::size_t passed = std::min(stripped, end - next);
+      std::memcpy(to + kept, from + next, passed);
+      kept += passed;
+      next += passed;
     }
+    if (front + (next - kept) + (line.size() - end) > most_removed) return false;
   }
-  buffer.resize(kept);
-  buffer.erase(0, front);
+  out.resize(kept);
+  out.erase(0, front);
+  return true;
 }
 
 // Whether two spaces stand in a row from `from` on.
@@ -101,10 +167,29 @@ std::size_t Padding(std::size_t split, std::size_t size, Real indent) {
   return static_cast<std::size_t>(padding);
 }
 
+// The most spaces a cut can be given (after column 1), when no cut's
+// padding can make the re-wrap fail by its value; nothing otherwise.
+std::optional<std::size_t> MostPadding(Real indent) {
+  try {
+    const int most = ToInt16(31.0 + static_cast<double>(indent) + 61.0);
+    const int least = ToInt16(31.0 + static_cast<double>(indent) + 2.0);
+    if (least < 0) return std::nullopt;
+    return static_cast<std::size_t>(most);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
 CutLine CutLongLine(Text line, Real indent) {
   CutLine cut;
   cut.collapsed = std::move(line).Release();
-  if (!CollapseChangesNothing(cut.collapsed)) CollapseSpaces(cut.collapsed);
+  if (!CollapseChangesNothing(cut.collapsed)) {
+    // Collapsed beside the line, then put back in the line's own buffer,
+    // which it fits: the result keeps a buffer of the line's size.
+    thread_local std::string collapsed;
+    CollapseSpaces(cut.collapsed, collapsed);
+    cut.collapsed.assign(collapsed);
+  }
   cut.split = SplitColumn(cut.collapsed);
   // Without a space to cut at, cutting would split a word and padding
   // would push the file name off column 1, so the line stays whole.
@@ -174,10 +259,12 @@ bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
     return split == 0 || Padding(split, bytes.size(), indent) == 0;
   }
   // The collapse goes to a buffer kept from call to call: most lines of a
-  // listing that a run already went over are long ones it keeps.
+  // listing that a run already went over are long ones it keeps. It is
+  // given up once it has taken away more bytes than any padding puts back,
+  // unless a padding could make the re-wrap fail, which must be found.
   thread_local std::string collapsed;
-  collapsed.assign(bytes);
-  CollapseSpaces(collapsed);
+  const std::optional<std::size_t> most_padding = MostPadding(indent);
+  if (!CollapseSpaces(bytes, collapsed, most_padding.value_or(std::string::npos))) return false;
   const std::size_t split = SplitColumn(collapsed);
   if (split == 0) return collapsed == bytes;
   const std::size_t padding = Padding(split, collapsed.size(), indent);
