@@ -8,6 +8,11 @@
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(CORVENDA_WORD_SCAN)
 #define CORVENDA_SSE2_SCAN
 #include <emmintrin.h>
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(CORVENDA_NO_AVX2)
+// Marking whole buffers takes 32 bytes a step where the processor can.
+#define CORVENDA_AVX2_MARKS
+#include <immintrin.h>
+#endif
 #endif
 
 namespace corvenda {
@@ -56,6 +61,35 @@ void MarkWord(const char* at, std::uint64_t& stops, std::uint64_t& spaces) {
     spaces |= static_cast<std::uint64_t>(blank) << (16 * lane);
   }
 }
+
+#if defined(CORVENDA_AVX2_MARKS)
+
+__attribute__((target("avx2"))) std::uint64_t MarksOf(__m256i low, __m256i high) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// MarkWord over `blocks` whole blocks of 64 bytes, two loads a block.
+__attribute__((target("avx2"))) void MarkWordsAvx2(const char* begin, std::size_t blocks, std::uint64_t* stops,
+                                                   std::uint64_t* spaces) {
+  const __m256i limit = _mm256_set1_epi8(26);
+  const __m256i blank = _mm256_set1_epi8(' ');
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const char* at = begin + 64 * block;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    stops[block] = MarksOf(_mm256_cmpeq_epi8(_mm256_min_epu8(low, limit), low),
+                           _mm256_cmpeq_epi8(_mm256_min_epu8(high, limit), high));
+    spaces[block] = MarksOf(_mm256_cmpeq_epi8(low, blank), _mm256_cmpeq_epi8(high, blank));
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+#endif
 
 #else
 
@@ -205,6 +239,15 @@ void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& s
   std::uint64_t* stop = stops.words().data();
   std::uint64_t* space = spaces.words().data();
   std::size_t at = 0;
+#if defined(CORVENDA_AVX2_MARKS)
+  if (HasAvx2()) {
+    const std::size_t blocks = size / 64;
+    MarkWordsAvx2(begin, blocks, stop, space);
+    at = 64 * blocks;
+    stop += blocks;
+    space += blocks;
+  }
+#endif
   for (; at + 64 <= size; at += 64) MarkWord(begin + at, *stop++, *space++);
   // The tail through a copy padded with a byte that is neither.
   char tail[64];

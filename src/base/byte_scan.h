@@ -50,7 +50,8 @@ class ByteMask {
 
 // In one pass over [begin, begin + size): the bytes below Ctrl-Z + 1 (the
 // control bytes at which a line or the content may stop) into `stops`, the
-// spaces into `spaces`.
+// spaces into `spaces`. 32 bytes a step where the processor can, 16 where
+// it has SSE2, two words of 8 elsewhere.
 void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& spaces);
 
 // Asked for every line: defined here so that they are inlined.
