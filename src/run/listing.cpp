@@ -133,20 +133,20 @@ std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
   try {
     MarkBytes(bytes.data(), bytes.size(), stops, spaces);
     while (start < bytes.size()) {
-      const std::optional<std::size_t> end = PlainLineEnd(bytes, stops, start);
-      if (!end) return std::nullopt;
+      const std::size_t end = PlainLineEnd(bytes, stops, start);
+      if (end == kNotPlain) return std::nullopt;
       // The line's CR may be the last byte of a line that is not longer
       // than a text.
-      if (*end - start > static_cast<std::size_t>(Text::kMaxLength) + (*end == bytes.size() ? 1 : 0)) {
+      if (end - start > static_cast<std::size_t>(Text::kMaxLength) + (end == bytes.size() ? 1 : 0)) {
         return std::nullopt;
       }
-      if (*end == bytes.size()) break;
+      if (end == bytes.size()) break;
       if (plain_.count == kListingCapacity) return std::nullopt;
-      const std::string_view entry = bytes.substr(start, *end - start);
+      const std::string_view entry = bytes.substr(start, end - start);
       const bool keeps = rule_.all_rows ? RewrapKeeps(entry, rule_) : settled_.Keeps(entry, spaces, start);
       if (!keeps && ++plain_.changes > most_changes_) return std::nullopt;
       ++plain_.count;
-      start = *end + 2;
+      start = end + 2;
     }
   } catch (const Failure&) {
     return std::nullopt;

@@ -54,17 +54,16 @@ const char* FindLineStop(const char* begin, const char* end) {
 
 }  // namespace
 
-std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
-                                        std::size_t start) {
+std::size_t PlainLineEnd(std::string_view bytes, const ByteMask& stops, std::size_t start) {
   // A control byte that stops nothing (a TAB, an LF) is an ordinary byte.
   for (std::size_t at = start;; ++at) {
     at = stops.NextSet(at, bytes.size());
     if (at == bytes.size()) return at;
-    if (bytes[at] == kNul || bytes[at] == kCtrlZ) return std::nullopt;
+    if (bytes[at] == kNul || bytes[at] == kCtrlZ) return kNotPlain;
     if (bytes[at] != kCarriageReturn) continue;
     if (at + 1 == bytes.size()) return bytes.size();
-    if (bytes[at + 1] != kLineFeed) return std::nullopt;
-    if (at > start && bytes[at - 1] == kLineFeed) return std::nullopt;
+    if (bytes[at + 1] != kLineFeed) return kNotPlain;
+    if (at > start && bytes[at - 1] == kLineFeed) return kNotPlain;
     return at;
   }
 }

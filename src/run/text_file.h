@@ -24,10 +24,13 @@ namespace corvenda {
 // stands: its bytes, with no NUL, Ctrl-Z or CR among them and no LF last,
 // then CR LF. Gives the end of its bytes, where its CR LF stands;
 // `bytes.size()` when the line is not over by the end of `bytes` (the
-// bytes that follow tell how it ends); nothing for any other line.
+// bytes that follow tell how it ends); kNotPlain for any other line.
 // `stops` marks the control bytes of `bytes` (those below Ctrl-Z + 1).
-std::optional<std::size_t> PlainLineEnd(std::string_view bytes, const ByteMask& stops,
-                                        std::size_t start);
+//
+// Asked for every line of a listing: a plain number, since an optional
+// comes back through memory, byte by byte, and stalls the load of it.
+inline constexpr std::size_t kNotPlain = std::string_view::npos;
+std::size_t PlainLineEnd(std::string_view bytes, const ByteMask& stops, std::size_t start);
 
 class TextFileReader {
  public:
