@@ -93,7 +93,7 @@ ListingOutcome OutcomeOf(std::unique_ptr<InputFile> file, const RewrapRule& rule
       TextFileReader reader(std::move(file));
       outcome.fits = ReadListing(reader, rule, false, listing);
     } else {
-      std::string buffer;
+      ListingBuffer buffer;
       outcome.fits = ReadListingFrom(std::move(file), rule, needs, buffer, listing, whole_bytes);
     }
   } catch (const Failure& failure) {

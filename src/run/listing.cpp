@@ -52,7 +52,7 @@ namespace {
 // does: a line that a block does not end goes to the front of the buffer,
 // for the next block to end. True when the whole listing was told.
 bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, const ListingNeeds& needs,
-                       std::string& buffer, std::size_t filled, Listing& listing) {
+                       ListingBuffer& buffer, std::size_t filled, Listing& listing) {
   PlainListingScan scan(rule, needs.counts_only ? kListingCapacity : 0);
   for (;;) {
     const std::optional<std::size_t> taken = scan.Take(std::string_view(buffer.data(), filled));
@@ -60,7 +60,7 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, const ListingNee
     const std::size_t open = filled - *taken;
     std::memmove(buffer.data(), buffer.data() + *taken, open);
     // Never for blocks larger than a text: the open line is shorter.
-    if (open == buffer.size()) buffer.resize(2 * buffer.size());
+    if (open == buffer.size()) buffer.Resize(2 * buffer.size(), open);
     const std::size_t count = file.Read(buffer.data() + open, buffer.size() - open);
     // A last line without its CR LF is not written plainly.
     if (count == 0 && open != 0) return false;
@@ -74,10 +74,20 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, const ListingNee
 
 }  // namespace
 
+void ListingBuffer::Resize(std::size_t size, std::size_t kept) {
+  if (size > capacity_) {
+    std::unique_ptr<char[]> grown(new char[size]);
+    if (kept != 0) std::memcpy(grown.get(), bytes_.get(), kept);
+    bytes_ = std::move(grown);
+    capacity_ = size;
+  }
+  size_ = size;
+}
+
 bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
-                     std::string& buffer, Listing& listing, std::size_t whole_bytes) {
+                     ListingBuffer& buffer, Listing& listing, std::size_t whole_bytes) {
   // One byte more than a whole listing, to tell one that is larger.
-  buffer.resize(whole_bytes + 1);
+  buffer.Resize(whole_bytes + 1);
   std::size_t got = 0;
   bool whole = false;
   std::exception_ptr failure;

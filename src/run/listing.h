@@ -51,6 +51,22 @@ struct ListingNeeds {
   bool counts_only = false;
 };
 
+// Where listings are read, kept from listing to listing. It is never filled
+// before a read: only the pages that reads reach are taken, so a run over
+// small listings holds little more than the largest of them.
+class ListingBuffer {
+ public:
+  char* data() { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  // Makes it `size` bytes, the first `kept` of them as they were.
+  void Resize(std::size_t size, std::size_t kept = 0);
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // A listing up to this size is read whole before its lines are taken, and
 // a larger one is read in blocks of this size.
 inline constexpr std::size_t kWholeListingBytes = 1 << 20;
@@ -64,7 +80,7 @@ inline constexpr std::size_t kWholeListingBytes = 1 << 20;
 // them meet first. `whole_bytes` is for tests, which make a listing large
 // with fewer bytes.
 bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
-                     std::string& buffer, Listing& listing,
+                     ListingBuffer& buffer, Listing& listing,
                      std::size_t whole_bytes = kWholeListingBytes);
 
 // A listing whose bytes are all in `whole`: told from them in place

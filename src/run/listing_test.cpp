@@ -107,7 +107,7 @@ Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size
   try {
     auto file = std::make_unique<PiecesInput>(bytes, fail_at);
     if (whole_first) {
-      std::string buffer;
+      ListingBuffer buffer;
       outcome.fits = ReadListingFrom(std::move(file), rule, needs, buffer, listing);
     } else {
       TextFileReader reader(std::move(file));
@@ -203,7 +203,7 @@ TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
   };
   for (const Case& c : cases) {
     Listing listing;
-    std::string buffer;
+    ListingBuffer buffer;
     ASSERT_TRUE(ReadListingFrom(std::make_unique<PiecesInput>(c.bytes, std::nullopt), rule, c.needs,
                                 buffer, listing));
     EXPECT_EQ(listing.count, c.known_changes ? 600 + (c.bytes.size() > bytes.size()) : 601);

@@ -78,7 +78,7 @@ class Run {
   RewrapRule rule_;
   std::unique_ptr<Listing> listing_ = std::make_unique<Listing>();
   // What a listing is read whole into.
-  std::string listing_buffer_;
+  ListingBuffer listing_buffer_;
   // Entries that the re-wrap, or writing them back, changes.
   int changed_entries_ = 0;
   bool reporting_ = false;
