@@ -84,7 +84,7 @@ struct ListingOutcome {
   friend bool operator==(const ListingOutcome&, const ListingOutcome&) = default;
 };
 
-ListingOutcome OutcomeOf(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
+ListingOutcome OutcomeOf(std::unique_ptr<InputFile> file, const RewrapRule& rule, ListingUse use,
                          std::size_t whole_bytes) {
   ListingOutcome outcome;
   static Listing listing;
@@ -94,20 +94,21 @@ ListingOutcome OutcomeOf(std::unique_ptr<InputFile> file, const RewrapRule& rule
       outcome.fits = ReadListing(reader, rule, false, listing);
     } else {
       ListingBuffer buffer;
-      outcome.fits = ReadListingFrom(std::move(file), rule, needs, buffer, listing, whole_bytes);
+      outcome.fits = ReadListingFrom(std::move(file), rule, use, buffer, listing, whole_bytes);
     }
   } catch (const Failure& failure) {
     outcome.failure = failure.kind();
     return outcome;
   }
   outcome.count = listing.count;
-  if (listing.known_changes >= 0) {
-    outcome.changes = listing.known_changes;
+  if (listing.told_changes) {
+    outcome.changes = *listing.told_changes;
     return outcome;
   }
   for (int k = 0; k < listing.count; ++k) {
     const Text& entry = listing.entries[static_cast<std::size_t>(k)];
-    if (!listing.exact[static_cast<std::size_t>(k)] || !RewrapEntryKeeps(entry, rule.indent)) ++outcome.changes;
+    if (!listing.exact[static_cast<std::size_t>(k)] || !rule.Keeps(entry.Bytes()))
+      ++outcome.changes;
   }
   return outcome;
 }
@@ -136,12 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A listing told in place is one whose lines, written back, are its
   // bytes, and it counts the lines that the re-wrap changes.
-  if (const std::optional<PlainListing> plain = ScanPlainListing(bytes, RewrapRule{5, false})) {
+  const RewrapRule rule(5);
+  if (const std::optional<PlainListing> plain = ScanPlainListing(bytes, rule)) {
     std::string written;
     int changes = 0;
     for (const std::string& line : expected.lines) {
       written += line + "\r\n";
-      if (!RewrapEntryKeeps(Text(line), 5)) ++changes;
+      if (!rule.Keeps(line)) ++changes;
     }
     if (expected.too_long || written != bytes) std::abort();
     if (plain->count != static_cast<int>(expected.lines.size()) || plain->changes != changes) std::abort();
@@ -149,11 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Told in blocks as a large listing is, or read line by line, a listing
   // comes to the same.
-  const RewrapRule rule{5, false};
-  for (const ListingNeeds needs : {ListingNeeds{false, false}, ListingNeeds{false, true}}) {
-    const ListingOutcome whole = OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, needs, 0);
+  for (const ListingUse use : {ListingUse::kStore, ListingUse::kCheck}) {
+    const ListingOutcome whole =
+        OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, use, 0);
     const ListingOutcome blocks =
-        OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, needs, 1u + data[0] % 64);
+        OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, use, 1u + data[0] % 64);
     if (!(whole == blocks)) std::abort();
   }
   return 0;

@@ -37,6 +37,7 @@
 #include "pc/console_sink.h"
 #include "pc/pc_screen.h"
 #include "rewrap/rewrap.h"
+#include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
 #include "run/options.h"
 #include "run/program.h"
@@ -131,11 +132,13 @@ std::size_t PlainMentions(std::string_view control, char area) {
 std::optional<std::string> Pass(const std::string& listing, Real indent, bool all_rows) {
   const auto lines = ListingLines(listing);
   if (!lines) return std::nullopt;
+  const RewrapRule rule(indent, all_rows);
   std::string stored;
   try {
     for (const std::string& line : *lines) {
-      stored += (all_rows ? RewrapEntryAllRows(Text(line), indent) : RewrapEntry(Text(line), indent))
-                    .Bytes();
+      Text entry(line);
+      rule.Apply(entry);
+      stored += entry.Bytes();
       stored += "\r\n";
     }
   } catch (const Failure&) {

@@ -120,16 +120,17 @@ std::vector<std::string> UsageRows() {
   };
 }
 
-std::string Report(int run_stage, const std::string& shown_path) {
+std::string Report(RunStage run_stage, const std::string& shown_path) {
   static const char* const kAdvice[] = {
       "", "Check for existance in current path and correct format",
       "Check for correct path in FLSEARCH.CTL", "It might be over the 1000 entries processing limit",
       "Cannot write processed output back to this area"};
   std::string out = "\n\r\n\r";
-  if (run_stage >= 1 && run_stage <= 4) {
-    out += run_stage == 1 ? "\x1b[31mProblem: FLSEARCH.CTL\r\n"
-                          : "\x1b[31mProblem: " + shown_path + "\\FILES.BBS\r\n";
-    out += std::string("\x1b[31m") + kAdvice[run_stage] + "\r\n";
+  if (run_stage != RunStage::kStartUp) {
+    out += run_stage == RunStage::kControlFile
+               ? "\x1b[31mProblem: FLSEARCH.CTL\r\n"
+               : "\x1b[31mProblem: " + shown_path + "\\FILES.BBS\r\n";
+    out += std::string("\x1b[31m") + kAdvice[static_cast<int>(run_stage)] + "\r\n";
   }
   return out + "\x1b[0m" + UsageScreen();
 }

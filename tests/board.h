@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "run/run_stage.h"
+
 namespace corvenda::testing {
 
 struct RunResult {
@@ -100,6 +102,6 @@ std::string UsageScreen();
 // The rows that the usage screen shows, in UTF-8.
 std::vector<std::string> UsageRows();
 // A problem report for a run stage, with the listing's path as shown.
-std::string Report(int run_stage, const std::string& shown_path = "");
+std::string Report(RunStage run_stage, const std::string& shown_path = "");
 
 }  // namespace corvenda::testing

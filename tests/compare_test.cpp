@@ -127,11 +127,11 @@ TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
   const auto before = board.Snapshot();
   RunResult run = board.Run({"--check"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "A\\FILES.BBS: 1 line would change\n" + Report(2, "MISSING"));
+  EXPECT_EQ(run.out, "A\\FILES.BBS: 1 line would change\n" + Report(RunStage::kListing, "MISSING"));
   EXPECT_EQ(board.Snapshot(), before);
 
   Board no_control;
-  EXPECT_EQ(no_control.Run({"--diff"}).out, Report(1));
+  EXPECT_EQ(no_control.Run({"--diff"}).out, Report(RunStage::kControlFile));
   EXPECT_EQ(no_control.Run({"--diff"}).status, 2);
 }
 

@@ -105,7 +105,8 @@ TEST_F(ConcurrentRunsTest, EveryListingHasOneOrTwoPassesAndEveryRunEndsWell) {
       } else {
         ++refused;
         EXPECT_EQ(result.status, 1) << "round " << round << ": " << result.err;
-        EXPECT_EQ(result.out, opening + MarkersFor(done) + Report(4, AreaName(done)))
+        EXPECT_EQ(result.out,
+                  opening + MarkersFor(done) + Report(RunStage::kStoring, AreaName(done)))
             << "round " << round << ": the report for the first area not done";
       }
     }

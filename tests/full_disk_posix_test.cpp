@@ -93,7 +93,8 @@ TEST(FullDiskTest, AListingThatDoesNotFitKeepsItsOldContent) {
     EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
     std::string progress = "...\x1b[3D";
     for (int i = 0; i < c.failing; ++i) progress += "\x1b[34mo";
-    EXPECT_EQ(run.out, RunOpening() + progress + Report(4, kAreas[c.failing])) << c.what;
+    EXPECT_EQ(run.out, RunOpening() + progress + Report(RunStage::kStoring, kAreas[c.failing]))
+        << c.what;
     for (int i = 0; i < 3; ++i) {
       const std::string area = kAreas[i];
       const std::string expected = i < c.failing ? Rewrapped(ListingOf(area)) : ListingOf(area);
@@ -111,7 +112,7 @@ TEST(FullDiskTest, AFileSizeLimitIsReportedLikeAFullDisk) {
   for (const std::string area : kAreas) board.Write(area + "/FILES.BBS", ListingOf(area));
   RunResult run = board.RunCommand({"prlimit", "--fsize=65536", CORVENDA_EXE});
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(4, "FULL"));
+  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(RunStage::kStoring, "FULL"));
   EXPECT_EQ(board.Read("DONE/FILES.BBS"), Rewrapped(ListingOf("DONE")));
   EXPECT_TRUE(board.Read("FULL/FILES.BBS") == ListingOf("FULL"));
   EXPECT_EQ(board.Read("LATER/FILES.BBS"), ListingOf("LATER"));

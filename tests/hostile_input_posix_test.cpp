@@ -31,7 +31,7 @@ struct Case {
   const char* what;
   std::string control;
   std::function<void(Board&)> arrange;
-  int stage;               // 0: the run completes
+  std::optional<RunStage> stage;  // none: the run completes
   std::string shown_path;  // as the problem line names it
 };
 
@@ -43,17 +43,17 @@ void RunCase(const Case& c) {
   if (c.arrange) c.arrange(board);
   const auto before = board.Snapshot();
   RunResult run = board.Run({});
-  EXPECT_EQ(run.status, c.stage == 0 ? 0 : 1) << c.what << run.err;
+  EXPECT_EQ(run.status, c.stage ? 1 : 0) << c.what << run.err;
   // A control line too long to read fails the counting pass, before GOOD.
-  const bool good_done = c.stage != 1;
+  const bool good_done = c.stage != RunStage::kControlFile;
   const std::string progress = good_done ? Progress(2, 1) : "";
-  EXPECT_EQ(run.out, c.stage == 0 ? CompletedRunOutput(2)
-                                  : RunOpening() + progress + Report(c.stage, c.shown_path))
+  EXPECT_EQ(run.out, !c.stage ? CompletedRunOutput(2)
+                              : RunOpening() + progress + Report(*c.stage, c.shown_path))
       << c.what;
   auto after = board.Snapshot();
   EXPECT_EQ(after["GOOD/FILES.BBS"], good_done ? Rewrapped(kListing) : kListing) << c.what;
   after["GOOD/FILES.BBS"] = kListing;
-  if (c.stage != 0) {
+  if (c.stage) {
     EXPECT_TRUE(after == before) << c.what << ": files changed";
   }
   EXPECT_EQ(TemporaryFileUnder(board.root().string()), "") << c.what;
@@ -63,40 +63,43 @@ TEST(HostileInputTest, AreaPaths) {
   const std::string longest(32767, 'a');
   const std::string component(300, 'b');
   const std::vector<Case> cases = {
-      {"through ..", "GOOD\\..\\OTHER", [](Board& b) { b.Write("OTHER/FILES.BBS", kListing); }, 0,
-       ""},
+      {"through ..", "GOOD\\..\\OTHER", [](Board& b) { b.Write("OTHER/FILES.BBS", kListing); },
+       std::nullopt, ""},
       {"a link to a directory", "LINKED",
        [](Board& b) {
          b.Write("REAL/FILES.BBS", kListing);
          symlink("REAL", (b.root() / "LINKED").c_str());
        },
-       0, ""},
+       std::nullopt, ""},
       {"a link to nothing", "DANGLING",
-       [](Board& b) { symlink("NOWHERE", (b.root() / "DANGLING").c_str()); }, 2, "DANGLING"},
+       [](Board& b) { symlink("NOWHERE", (b.root() / "DANGLING").c_str()); }, RunStage::kListing,
+       "DANGLING"},
       {"a listing that links to nothing", "AREA",
        [](Board& b) {
          std::filesystem::create_directory(b.root() / "AREA");
          symlink("GONE.BBS", (b.root() / "AREA/FILES.BBS").c_str());
        },
-       2, "AREA"},
+       RunStage::kListing, "AREA"},
       {"a listing that is a FIFO", "AREA",
        [](Board& b) {
          std::filesystem::create_directory(b.root() / "AREA");
          mkfifo((b.root() / "AREA/FILES.BBS").c_str(), 0644);
        },
-       2, "AREA"},
+       RunStage::kListing, "AREA"},
       {"a listing that is a device", "AREA",
        [](Board& b) {
          std::filesystem::create_directory(b.root() / "AREA");
          symlink("/dev/zero", (b.root() / "AREA/FILES.BBS").c_str());
        },
-       2, "AREA"},
+       RunStage::kListing, "AREA"},
       {"a listing that is a directory", "AREA",
-       [](Board& b) { std::filesystem::create_directories(b.root() / "AREA/FILES.BBS"); }, 2,
-       "AREA"},
-      {"a name too long for the host", component, nullptr, 2, std::string(300, 'B')},
-      {"a path too long for the listing name", longest, nullptr, 2, std::string(32767, 'A')},
-      {"a control line too long for a text", longest + "a", nullptr, 1, ""},
+       [](Board& b) { std::filesystem::create_directories(b.root() / "AREA/FILES.BBS"); },
+       RunStage::kListing, "AREA"},
+      {"a name too long for the host", component, nullptr, RunStage::kListing,
+       std::string(300, 'B')},
+      {"a path too long for the listing name", longest, nullptr, RunStage::kListing,
+       std::string(32767, 'A')},
+      {"a control line too long for a text", longest + "a", nullptr, RunStage::kControlFile, ""},
   };
   for (const Case& c : cases) RunCase(c);
 
@@ -104,7 +107,7 @@ TEST(HostileInputTest, AreaPaths) {
   elsewhere.Write("FILES.BBS", kListing);
   std::string absolute = elsewhere.root().string();
   std::replace(absolute.begin(), absolute.end(), '/', '\\');
-  RunCase({"absolute", absolute, nullptr, 0, ""});
+  RunCase({"absolute", absolute, nullptr, std::nullopt, ""});
   EXPECT_EQ(elsewhere.Read("FILES.BBS"), Rewrapped(kListing));
 }
 

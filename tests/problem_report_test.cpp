@@ -21,7 +21,7 @@ TEST(ProblemReportTest, ControlFileProblems) {
     board.Write("A/FILES.BBS", kLong);
     RunResult run = board.Run({});
     EXPECT_EQ(run.status, 1) << c.what;
-    EXPECT_EQ(run.out, RunOpening() + Report(1)) << c.what;
+    EXPECT_EQ(run.out, RunOpening() + Report(RunStage::kControlFile)) << c.what;
     EXPECT_EQ(board.Read("A/FILES.BBS"), kLong) << c.what;
   }
 }
@@ -39,20 +39,28 @@ TEST(ProblemReportTest, MissingAreaIsNamedInCapitals) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            RunOpening() + "...\x1b[3D\x1b[34mo" + Report(2, shown_root + "\\BBS\\NEW\\\x82T\xe9"));
+  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" +
+                         Report(RunStage::kListing, shown_root + "\\BBS\\NEW\\\x82T\xe9"));
   EXPECT_NE(board.Read("BBS/FIRST/FILES.BBS"), kLong) << "the area before is rewritten";
   EXPECT_EQ(board.Read("BBS/LAST/FILES.BBS"), kLong) << "the area after is not touched";
 }
 
 TEST(ProblemReportTest, ListingProblems) {
-  struct Case { const char* what; std::string listing; std::vector<std::string> args; int stage; };
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::vector<std::string> args;
+    RunStage stage;
+  };
   const std::vector<Case> cases = {
-      {"empty listing", "", {}, 2},
-      {"listing starting with Ctrl-Z", "\x1A" + kLong, {}, 2},
-      {"line over 32,767 bytes", std::string(32768, 'x') + "\r\n", {}, 2},
-      {"indent too large for the first long line", "SHORT\r\n" + kLong + "\r\n", {"40000"}, 3},
-      {"result too long", "SHORT\r\n" + kLong + "\r\n", {"32730"}, 3},
+      {"empty listing", "", {}, RunStage::kListing},
+      {"listing starting with Ctrl-Z", "\x1A" + kLong, {}, RunStage::kListing},
+      {"line over 32,767 bytes", std::string(32768, 'x') + "\r\n", {}, RunStage::kListing},
+      {"indent too large for the first long line",
+       "SHORT\r\n" + kLong + "\r\n",
+       {"40000"},
+       RunStage::kLines},
+      {"result too long", "SHORT\r\n" + kLong + "\r\n", {"32730"}, RunStage::kLines},
   };
   for (const Case& c : cases) {
     Board board;
@@ -72,7 +80,7 @@ TEST(ProblemReportTest, NumbersThatDoNotFitFailBeforeTheRun) {
     board.Write("A/FILES.BBS", kLong);
     RunResult run = board.Run({arg});
     EXPECT_EQ(run.status, 1) << arg;
-    EXPECT_EQ(run.out, Report(0)) << arg;
+    EXPECT_EQ(run.out, Report(RunStage::kStartUp)) << arg;
     EXPECT_EQ(board.Read("A/FILES.BBS"), kLong) << arg;
   }
 }

@@ -31,7 +31,7 @@ TEST(WindowsStoreRunTest, AListingHeldOpenElsewhereIsReportedAndKept) {
   CloseHandle(other);
 
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(4, "HELD"));
+  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(RunStage::kStoring, "HELD"));
   EXPECT_EQ(board.Read("FIRST/FILES.BBS"), Rewrapped(listing));
   EXPECT_EQ(board.Read("HELD/FILES.BBS"), listing);
   EXPECT_EQ(board.Read("LAST/FILES.BBS"), listing);

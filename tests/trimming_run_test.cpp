@@ -124,7 +124,7 @@ TEST(TrimmingRunTest, AThousandLinesAreTheLimit) {
   board.Write("OVER/FILES.BBS", listing + "one more\r\n");
   RunResult run = board.Run({});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, RunOpening() + "..\x1b[2D\x1b[34mo" + Report(3, "OVER"));
+  EXPECT_EQ(run.out, RunOpening() + "..\x1b[2D\x1b[34mo" + Report(RunStage::kLines, "OVER"));
   EXPECT_EQ(board.Read("OK/FILES.BBS"), expected);
   EXPECT_EQ(board.Read("OVER/FILES.BBS"), listing + "one more\r\n");
 }
@@ -138,27 +138,32 @@ TEST(TrimmingRunTest, NulsAfterTheLastLineEndTheListing) {
     thousand_stored += Rewrapped(LongLine("F" + std::to_string(i), 70), 0) + "\r\n";
   }
   const std::string nuls(4096, '\0');
-  struct Case { const char* what; std::string listing, stored; int stage; };
+  // No stage: the run completes.
+  struct Case {
+    const char* what;
+    std::string listing, stored;
+    std::optional<RunStage> stage;
+  };
   const std::vector<Case> cases = {
-      {"one line and a NUL", std::string("a\r\n\0", 4), "a\r\n", 0},
-      {"one line and many NULs", "a\r\n" + nuls, "a\r\n", 0},
-      {"a last line without its end", "a" + nuls, "a\r\n", 0},
-      {"NULs, then Ctrl-Z and more", "a\r\n" + nuls + "\x1A" + "b\r\n", "a\r\n", 0},
-      {"1,000 lines and NULs", thousand + nuls, thousand_stored, 0},
-      {"NULs alone: an empty listing", nuls, "", 2},
-      {"one NUL alone", std::string(1, '\0'), "", 2},
-      {"1,000 lines, NULs, then one more", thousand + nuls + "x\r\n", "", 3},
+      {"one line and a NUL", std::string("a\r\n\0", 4), "a\r\n", std::nullopt},
+      {"one line and many NULs", "a\r\n" + nuls, "a\r\n", std::nullopt},
+      {"a last line without its end", "a" + nuls, "a\r\n", std::nullopt},
+      {"NULs, then Ctrl-Z and more", "a\r\n" + nuls + "\x1A" + "b\r\n", "a\r\n", std::nullopt},
+      {"1,000 lines and NULs", thousand + nuls, thousand_stored, std::nullopt},
+      {"NULs alone: an empty listing", nuls, "", RunStage::kListing},
+      {"one NUL alone", std::string(1, '\0'), "", RunStage::kListing},
+      {"1,000 lines, NULs, then one more", thousand + nuls + "x\r\n", "", RunStage::kLines},
   };
   for (const Case& c : cases) {
     Board board;
     board.Write("FLSEARCH.CTL", "AREA\r\n");
     board.Write("AREA/FILES.BBS", c.listing);
     RunResult run = board.Run({});
-    if (c.stage == 0) {
+    if (!c.stage) {
       EXPECT_EQ(run.out, CompletedRunOutput(1)) << c.what;
       EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.stored) << c.what;
     } else {
-      EXPECT_EQ(run.out, RunOpening() + ".\x1b[1D" + Report(c.stage, "AREA")) << c.what;
+      EXPECT_EQ(run.out, RunOpening() + ".\x1b[1D" + Report(*c.stage, "AREA")) << c.what;
       EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.listing) << c.what;
     }
   }
@@ -228,7 +233,7 @@ TEST(TrimmingRunTest, ReadOnlyListingIsLeftAsItWas) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunResult run = board.Run({});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(4, "LOCKED"));
+  EXPECT_EQ(run.out, RunOpening() + "...\x1b[3D\x1b[34mo" + Report(RunStage::kStoring, "LOCKED"));
   EXPECT_EQ(board.Read("FIRST/FILES.BBS"), Rewrapped(listing.substr(0, 90), 0) + "\r\n");
   EXPECT_EQ(board.Read("LOCKED/FILES.BBS"), listing);
   EXPECT_EQ(board.Read("LAST/FILES.BBS"), listing);

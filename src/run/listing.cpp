@@ -6,18 +6,10 @@
 #include <utility>
 
 #include "base/failure.h"
-#include "rewrap/rewrap.h"
 
 namespace corvenda {
 
 namespace {
-
-bool RewrapKeeps(std::string_view entry, const RewrapRule& rule) {
-  if (entry.size() <= static_cast<std::size_t>(kWrapColumn)) return true;
-  if (!rule.all_rows) return RewrapEntryKeeps(entry, rule.indent);
-  const Text text(entry);
-  return RewrapEntryAllRows(text, rule.indent) == text;
-}
 
 // The first bytes of a file, read already, then the rest of it; a failure
 // met while the first bytes were read comes where it came, after them.
@@ -51,9 +43,9 @@ namespace {
 // bytes that are in it already, and tells each block as a PlainListingScan
 // does: a line that a block does not end goes to the front of the buffer,
 // for the next block to end. True when the whole listing was told.
-bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, const ListingNeeds& needs,
+bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
                        ListingBuffer& buffer, std::size_t filled, Listing& listing) {
-  PlainListingScan scan(rule, needs.counts_only ? kListingCapacity : 0);
+  PlainListingScan scan(rule, MostChangesTold(use));
   for (;;) {
     const std::optional<std::size_t> taken = scan.Take(std::string_view(buffer.data(), filled));
     if (!taken) return false;
@@ -68,11 +60,21 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, const ListingNee
     filled = open + count;
   }
   listing.count = scan.listing().count;
-  listing.known_changes = scan.listing().changes;
+  listing.told_changes = scan.listing().changes;
   return true;
 }
 
 }  // namespace
+
+std::span<const Text> Listing::Entries() const {
+  // A listing told from its bytes holds no lines to store or to diff.
+  if (told_changes) Fail(FailureKind::kIllegalFunctionCall);
+  return std::span<const Text>(entries.data(), static_cast<std::size_t>(count));
+}
+
+int MostChangesTold(ListingUse use) {
+  return use == ListingUse::kCheck ? kListingCapacity : 0;
+}
 
 void ListingBuffer::Resize(std::size_t size, std::size_t kept) {
   if (size > capacity_) {
@@ -84,7 +86,7 @@ void ListingBuffer::Resize(std::size_t size, std::size_t kept) {
   size_ = size;
 }
 
-bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
+bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, ListingUse use,
                      ListingBuffer& buffer, Listing& listing, std::size_t whole_bytes) {
   // One byte more than a whole listing, to tell one that is larger.
   buffer.Resize(whole_bytes + 1);
@@ -103,37 +105,36 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, co
   } catch (...) {
     failure = std::current_exception();
   }
-  if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, needs, listing);
+  if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, use, listing);
   if (failure) {
     TextFileReader reader(
         std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
-    return ReadListing(reader, rule, needs.keep_bytes, listing);
+    return ReadListing(reader, rule, use == ListingUse::kDiff, listing);
   }
   // A failure met in a later block comes after lines that were all told
   // plainly, and reading them line by line would meet it there as well.
-  if (ScanListingBlocks(*file, rule, needs, buffer, got, listing)) return true;
+  if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
   file->Rewind();
   TextFileReader reader(std::move(file));
-  return ReadListing(reader, rule, needs.keep_bytes, listing);
+  return ReadListing(reader, rule, use == ListingUse::kDiff, listing);
 }
 
-bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const ListingNeeds& needs,
+bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse use,
                       Listing& listing) {
   // Most listings are written plainly, and most that a run has been over
   // stay: those are told without a text per line.
-  const std::optional<PlainListing> plain =
-      ScanPlainListing(whole, rule, needs.counts_only ? kListingCapacity : 0);
+  const std::optional<PlainListing> plain = ScanPlainListing(whole, rule, MostChangesTold(use));
   if (plain) {
     listing.count = plain->count;
-    listing.known_changes = plain->changes;
+    listing.told_changes = plain->changes;
     return true;
   }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
-  return ReadListing(reader, rule, needs.keep_bytes, listing);
+  return ReadListing(reader, rule, use == ListingUse::kDiff, listing);
 }
 
 PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes)
-    : rule_(rule), most_changes_(most_changes), settled_(rule.indent) {}
+    : rule_(rule), most_changes_(most_changes) {}
 
 // The bytes are marked in one pass, and each line is then told from the
 // marks: its end from the stops, whether it stays from the spaces.
@@ -153,7 +154,7 @@ std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
       if (end == bytes.size()) break;
       if (plain_.count == kListingCapacity) return std::nullopt;
       const std::string_view entry = bytes.substr(start, end - start);
-      const bool keeps = rule_.all_rows ? RewrapKeeps(entry, rule_) : settled_.Keeps(entry, spaces, start);
+      const bool keeps = rule_.Keeps(entry, spaces, start);
       if (!keeps && ++plain_.changes > most_changes_) return std::nullopt;
       ++plain_.count;
       start = end + 2;
@@ -176,7 +177,7 @@ std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const Rewra
 }
 
 bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes, Listing& listing) {
-  listing.known_changes = -1;
+  listing.told_changes.reset();
   listing.bytes.clear();
   if (keep_bytes) reader.KeepRawBytes(&listing.bytes);
   int count = 0;
@@ -205,9 +206,9 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes
 // A test that fails is left untold, to be made again in the re-wrap step,
 // where its failure is reported as one of the re-wrap.
 Verdict Foresee(const Text& entry, const RewrapRule& rule) {
-  if (rule.all_rows || entry.Length() <= kWrapColumn) return Verdict::kUntold;
+  if (!rule.KeepsWithoutResult() || entry.Length() <= kWrapColumn) return Verdict::kUntold;
   try {
-    return RewrapEntryKeeps(entry, rule.indent) ? Verdict::kKeeps : Verdict::kChanges;
+    return rule.Keeps(entry.Bytes()) ? Verdict::kKeeps : Verdict::kChanges;
   } catch (const Failure&) {
     return Verdict::kUntold;
   } catch (const std::bad_alloc&) {

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "base/numeric.h"
 #include "base/text.h"
 #include "files/files.h"
-#include "rewrap/rewrap.h"
+#include "rewrap/rewrap_rule.h"
 #include "run/text_file.h"
 
 namespace corvenda {
@@ -22,17 +23,11 @@ inline constexpr int kListingCapacity = 1000;
 // Whether the re-wrap keeps an entry, when that was told as it was read.
 enum class Verdict : unsigned char { kUntold, kKeeps, kChanges };
 
-// The rule the re-wrap applies: the options and the indent of the run.
-struct RewrapRule {
-  Real indent = 0;
-  bool all_rows = false;
-};
-
 struct Listing {
   int count = 0;
-  // When not -1, the entries are not held: the listing was told from its
+  // When set, the entries are not held: the listing was told from its
   // bytes, and the re-wrap, or writing it back, changes this many of them.
-  int known_changes = -1;
+  std::optional<int> told_changes;
   std::array<Text, kListingCapacity> entries;
   // Whether entry k stands in the file exactly as it would be written back,
   // and where in the file its line ends.
@@ -41,15 +36,20 @@ struct Listing {
   std::array<Verdict, kListingCapacity> verdict{};
   // The file's bytes as they are, kept for --diff only.
   std::string bytes;
+
+  // The entries read, for what is made of them (the stored listing, the
+  // diff); fails for a listing that was only told, which holds none.
+  std::span<const Text> Entries() const;
 };
 
-// What the run needs of a listing besides whether it changes: its bytes as
-// they are (for --diff), or no more than how many of its entries change
-// (for --check alone).
-struct ListingNeeds {
-  bool keep_bytes = false;
-  bool counts_only = false;
-};
+// What a run reads a listing for: to store it, to tell whether it would
+// change (--check), or how (--diff).
+enum class ListingUse { kStore, kCheck, kDiff };
+
+// The most entries that may change in a listing read for `use` that is
+// still told from its bytes, without reading its lines: --check needs no
+// more than the count, the others need the lines of a listing that changes.
+int MostChangesTold(ListingUse use);
 
 // Where listings are read, kept from listing to listing. It is never filled
 // before a read: only the pages that reads reach are taken, so a run over
@@ -79,7 +79,7 @@ inline constexpr std::size_t kWholeListingBytes = 1 << 20;
 // ReadListing gives, failures of the file included, which the lines before
 // them meet first. `whole_bytes` is for tests, which make a listing large
 // with fewer bytes.
-bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, const ListingNeeds& needs,
+bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, ListingUse use,
                      ListingBuffer& buffer, Listing& listing,
                      std::size_t whole_bytes = kWholeListingBytes);
 
@@ -87,7 +87,7 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, co
 // (ScanPlainListing) when it is written plainly and the run needs no more
 // of it than that (none of its entries changes, or the run only counts
 // them); otherwise read line by line by ReadListing.
-bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, const ListingNeeds& needs,
+bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse use,
                       Listing& listing);
 
 // Reads every line of the listing into `listing`, and with `keep_bytes` the
@@ -122,7 +122,6 @@ class PlainListingScan {
  private:
   RewrapRule rule_;
   int most_changes_;
-  SettledLineTest settled_;
   PlainListing plain_;
 };
 
@@ -131,8 +130,8 @@ class PlainListingScan {
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
                                              int most_changes = kListingCapacity);
 
-// The default rule's verdict on a long entry, or kUntold for any other and
-// for one whose test fails.
+// The rule's verdict on an entry where it costs no result, or kUntold for
+// any other and for one whose test fails.
 Verdict Foresee(const Text& entry, const RewrapRule& rule);
 
 }  // namespace corvenda

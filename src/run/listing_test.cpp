@@ -15,15 +15,11 @@
 namespace corvenda {
 namespace {
 
-// The entries that the re-wrap or writing back changes, told as the run
-// tells them from the lines it read.
+// The entries that the rule or writing back changes, of the lines read.
 int ChangesOfLinesRead(const Listing& listing, const RewrapRule& rule) {
   int changes = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    const Text& entry = listing.entries[k];
-    const bool keeps = rule.all_rows ? RewrapEntryAllRows(entry, rule.indent) == entry
-                                     : RewrapEntryKeeps(entry, rule.indent);
-    if (!listing.exact[k] || !keeps) ++changes;
+    if (!listing.exact[k] || !rule.Keeps(listing.entries[k].Bytes())) ++changes;
   }
   return changes;
 }
@@ -47,7 +43,7 @@ TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
       bytes += line + "\r\n";
     }
     if (random() % 4 == 0) bytes.insert(random() % (bytes.size() + 1), odd[random() % 6]);
-    const RewrapRule rule{static_cast<Real>(random() % 7), random() % 5 == 0};
+    const RewrapRule rule(static_cast<Real>(random() % 7), random() % 5 == 0);
 
     Listing listing;
     bool read = false;
@@ -100,24 +96,24 @@ struct Outcome {
 };
 
 Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size_t> fail_at,
-             const ListingNeeds& needs) {
-  const RewrapRule rule{5, false};
+             ListingUse use) {
+  const RewrapRule rule(5);
   Outcome outcome;
   Listing listing;
   try {
     auto file = std::make_unique<PiecesInput>(bytes, fail_at);
     if (whole_first) {
       ListingBuffer buffer;
-      outcome.fits = ReadListingFrom(std::move(file), rule, needs, buffer, listing);
+      outcome.fits = ReadListingFrom(std::move(file), rule, use, buffer, listing);
     } else {
       TextFileReader reader(std::move(file));
-      outcome.fits = ReadListing(reader, rule, needs.keep_bytes, listing);
+      outcome.fits = ReadListing(reader, rule, use == ListingUse::kDiff, listing);
     }
   } catch (const Failure& failure) {
     outcome.failure = failure.kind();
     return outcome;
   }
-  outcome.changes = listing.known_changes >= 0 ? listing.known_changes : ChangesOfLinesRead(listing, rule);
+  outcome.changes = listing.told_changes.value_or(ChangesOfLinesRead(listing, rule));
   // The bytes are only needed for the diff of a listing that changes.
   if (outcome.changes > 0) outcome.bytes = listing.bytes;
   return outcome;
@@ -172,11 +168,11 @@ TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
       {blocks, blocks.size() - 4000},
       {blocks + too_long, blocks.size() + 100},
   };
-  for (const ListingNeeds needs : {ListingNeeds{}, ListingNeeds{true, false}, ListingNeeds{false, true}}) {
+  for (const ListingUse use : {ListingUse::kStore, ListingUse::kDiff, ListingUse::kCheck}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.bytes.size());
-      const Outcome expected = Load(false, c.bytes, c.fail_at, needs);
-      EXPECT_EQ(Load(true, c.bytes, c.fail_at, needs), expected);
+      const Outcome expected = Load(false, c.bytes, c.fail_at, use);
+      EXPECT_EQ(Load(true, c.bytes, c.fail_at, use), expected);
     }
   }
   EXPECT_EQ(Load(true, too_long, too_long.size() - 3, {}).failure, FailureKind::kStringTooLong);
@@ -190,30 +186,35 @@ TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
   for (int i = 0; i < 600; ++i) bytes += SettledEntry(5000 + i) + "\r\n";
   ASSERT_GT(bytes.size(), 2 * kWholeListingBytes);
   const std::string changing = "F.ZIP        " + std::string(70, 'x') + "  two spaces\r\n";
-  const RewrapRule rule{5, false};
+  const RewrapRule rule(5);
   struct Case {
     std::string bytes;
-    ListingNeeds needs;
-    std::optional<int> known_changes;
+    ListingUse use;
+    std::optional<int> told_changes;
   };
   const Case cases[] = {
-      {bytes, {}, 0},
-      {bytes + changing, {false, true}, 1},
-      {bytes + changing, {}, std::nullopt},
+      {.bytes = bytes, .use = ListingUse::kStore, .told_changes = 0},
+      {.bytes = bytes + changing, .use = ListingUse::kCheck, .told_changes = 1},
+      {.bytes = bytes + changing, .use = ListingUse::kStore, .told_changes = std::nullopt},
+      {.bytes = bytes + changing, .use = ListingUse::kDiff, .told_changes = std::nullopt},
   };
   for (const Case& c : cases) {
     Listing listing;
     ListingBuffer buffer;
-    ASSERT_TRUE(ReadListingFrom(std::make_unique<PiecesInput>(c.bytes, std::nullopt), rule, c.needs,
+    ASSERT_TRUE(ReadListingFrom(std::make_unique<PiecesInput>(c.bytes, std::nullopt), rule, c.use,
                                 buffer, listing));
-    EXPECT_EQ(listing.count, c.known_changes ? 600 + (c.bytes.size() > bytes.size()) : 601);
-    EXPECT_EQ(listing.known_changes >= 0 ? std::optional<int>(listing.known_changes) : std::nullopt,
-              c.known_changes);
+    EXPECT_EQ(listing.count, c.bytes.size() > bytes.size() ? 601 : 600);
+    EXPECT_EQ(listing.told_changes, c.told_changes);
+    if (listing.told_changes) {
+      EXPECT_THROW(listing.Entries(), Failure) << "a listing told holds no entries to store";
+    } else {
+      EXPECT_EQ(listing.Entries().size(), 601u);
+    }
   }
 }
 
 TEST(ScanPlainListingTest, TellsNothingOfAListingThatIsNotPlain) {
-  const RewrapRule rule{5, false};
+  const RewrapRule rule(5);
   using namespace std::string_literals;
   for (const std::string& bytes :
        {""s, "a\r\nb"s, "a\r\nb\r"s, "a\r\n\x1a"s, "a\r\n\r\n\0"s, "a\0b\r\n"s, "a\rb\r\n"s, "a\n\r\n"s,

@@ -10,11 +10,14 @@ namespace {
 
 Text Red(const char* bytes) { return texts::kEsc + Text("[31m") + Text(bytes); }
 
-Text AdviceLine(int run_stage) {
+Text AdviceLine(RunStage run_stage) {
   switch (run_stage) {
-    case 1: return Red("Check for existance in current path and correct format") + texts::kCrLf;
-    case 2: return Red("Check for correct path in FLSEARCH.CTL") + texts::kCrLf;
-    case 3: return Red("It might be over the 1000 entries processing limit") + texts::kCrLf;
+    case RunStage::kControlFile:
+      return Red("Check for existance in current path and correct format") + texts::kCrLf;
+    case RunStage::kListing:
+      return Red("Check for correct path in FLSEARCH.CTL") + texts::kCrLf;
+    case RunStage::kLines:
+      return Red("It might be over the 1000 entries processing limit") + texts::kCrLf;
     default: return Red("Cannot write processed output back to this area") + texts::kCrLf;
   }
 }
@@ -66,8 +69,8 @@ void Run::ShowReportLines() {
   const Text lf_cr("\n\r");
   console_.ShowText(lf_cr);
   console_.ShowText(lf_cr);
-  if (run_stage_ >= 1 && run_stage_ <= 4) {
-    if (run_stage_ == 1) {
+  if (run_stage_ != RunStage::kStartUp) {
+    if (run_stage_ == RunStage::kControlFile) {
       console_.ShowText(Red("Problem: FLSEARCH.CTL") + texts::kCrLf);
     } else {
       // In pieces: an area path near the length limit makes a listing name

@@ -81,14 +81,14 @@ int Run::Main(std::string_view command_tail) {
 }
 
 Run::Request Run::StartUp(std::string_view command_tail) {
-  run_stage_ = 0;
+  run_stage_ = RunStage::kStartUp;
   options_ = ReadOptions(command_tail);
   // An option the program does not know is refused before the number is
   // read and before any file is opened.
   std::optional<Text> tail;
   if (options_.unknown.empty()) {
     tail = NormalizeCommandTail(options_.rest);
-    rule_ = {ReadSecondLineIndent(*tail), options_.all_rows};
+    rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows);
   }
   const std::int16_t left = 1, top = 1, right = 80, bottom = 25;
   console_.SetWindow(left, top, right, bottom);
@@ -108,7 +108,7 @@ bool Run::TrimmingRun() {
     console_.ShowText(Banner());
     console_.ShowText(findings_ ? CheckingHeading() : Heading());
   }
-  run_stage_ = 1;
+  run_stage_ = RunStage::kControlFile;
   CountControlLines();
   if (!findings_) ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
@@ -151,15 +151,15 @@ void Run::ShowProgressDots() {
 }
 
 void Run::ProcessArea(TextFileReader& control_file) {
-  run_stage_ = 1;
+  run_stage_ = RunStage::kControlFile;
   Text control_line = control_file.ReadLine();
   ++control_line_;
   if (TakeAreaPath(control_line)) {
-    run_stage_ = 2;
+    run_stage_ = RunStage::kListing;
     LoadListing();
-    run_stage_ = 3;
+    run_stage_ = RunStage::kLines;
     RewrapListing();
-    run_stage_ = 4;
+    run_stage_ = RunStage::kStoring;
     if (findings_) {
       CheckListing();
     } else if (changed_entries_ == 0) {
@@ -182,57 +182,45 @@ bool Run::TakeAreaPath(const Text& control_line) {
 
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
-ListingNeeds Run::Needs() const {
-  return {findings_ && findings_->wants_diff(), findings_ && !findings_->wants_diff()};
+ListingUse Run::Use() const {
+  if (!findings_) return ListingUse::kStore;
+  return findings_->wants_diff() ? ListingUse::kDiff : ListingUse::kCheck;
 }
 
 void Run::LoadListing() {
   std::unique_ptr<InputFile> file = host_.files.OpenForReading(ListingName());
-  if (!ReadListingFrom(std::move(file), rule_, Needs(), listing_buffer_, *listing_)) {
-    run_stage_ = 3;
+  if (!ReadListingFrom(std::move(file), rule_, Use(), listing_buffer_, *listing_)) {
+    run_stage_ = RunStage::kLines;
     Fail(FailureKind::kSubscriptOutOfRange);
   }
 }
 
 void Run::RewrapListing() {
   changed_entries_ = 0;
-  // --check alone only counts the lines that change.
-  const bool keep_results = !findings_ || findings_->wants_diff();
   Listing& listing = *listing_;
-  if (listing.known_changes >= 0) {
-    changed_entries_ = listing.known_changes;
+  if (listing.told_changes) {
+    changed_entries_ = *listing.told_changes;
     return;
   }
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    Text& entry = listing.entries[k];
-    if (entry.Length() > kWrapColumn && RewrapChanges(entry, listing.verdict[k], keep_results)) {
-      listing.exact[k] = false;
-    }
+    if (RewrapChanges(listing.entries[k], listing.verdict[k])) listing.exact[k] = false;
     if (!listing.exact[k]) ++changed_entries_;
   }
 }
 
-// The default rule tells a line it keeps without building a result; the
-// all-rows rule is built once and compared.
-bool Run::RewrapChanges(Text& entry, Verdict verdict, bool keep_result) const {
-  if (rule_.all_rows) {
-    Text rewrapped = RewrapEntryAllRows(entry, rule_.indent);
-    if (rewrapped == entry) return false;
-    entry = std::move(rewrapped);
-    return true;
+// --check alone only counts the entries that change, and builds no result
+// where the rule tells without one.
+bool Run::RewrapChanges(Text& entry, Verdict verdict) const {
+  if (verdict == Verdict::kKeeps) return false;
+  if (Use() == ListingUse::kCheck && rule_.KeepsWithoutResult()) {
+    return verdict == Verdict::kChanges || !rule_.Keeps(entry.Bytes());
   }
-  const bool keeps =
-      verdict == Verdict::kUntold ? RewrapEntryKeeps(entry, rule_.indent) : verdict == Verdict::kKeeps;
-  if (keeps) return false;
-  if (keep_result) entry = RewrapEntry(std::move(entry), rule_.indent);
-  return true;
+  return rule_.Apply(entry);
 }
 
 void Run::StoreListing() {
   TextFileWriter listing(host_.files.OpenForStoring(ListingName()));
-  for (std::size_t k = 0; k < static_cast<std::size_t>(listing_->count); ++k) {
-    listing.WriteLine(listing_->entries[k]);
-  }
+  for (const Text& entry : listing_->Entries()) listing.WriteLine(entry);
   listing.Close();
 }
 
@@ -240,10 +228,9 @@ void Run::CheckListing() {
   host_.files.CheckStorable(ListingName());
   findings_->Listing(ListingName(), changed_entries_);
   if (changed_entries_ > 0 && findings_->wants_diff()) {
-    const auto count = static_cast<std::size_t>(listing_->count);
+    const std::span<const Text> entries = listing_->Entries();
     ListingDiff(ListingName().Bytes(), listing_->bytes,
-                std::span<const std::uint64_t>(listing_->end.data(), count),
-                std::span<const Text>(listing_->entries.data(), count),
+                std::span<const std::uint64_t>(listing_->end.data(), entries.size()), entries,
                 [this](std::string_view line) { findings_->DiffLine(line); });
   }
 }

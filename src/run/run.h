@@ -16,6 +16,7 @@
 #include "run/listing.h"
 #include "run/options.h"
 #include "run/program.h"
+#include "run/run_stage.h"
 #include "run/text_file.h"
 
 namespace corvenda {
@@ -41,12 +42,12 @@ class Run {
   // False for a control line that names no area.
   bool TakeAreaPath(const Text& control_line);
   Text ListingName() const;
-  ListingNeeds Needs() const;
+  ListingUse Use() const;
   void LoadListing();
   void RewrapListing();
-  // Whether the re-wrap that the options ask for changes the entry; the
-  // entry becomes its result when it does and `keep_result` is set.
-  bool RewrapChanges(Text& entry, Verdict verdict, bool keep_result) const;
+  // Whether the rule changes the entry; the entry becomes its result when
+  // the run needs that.
+  bool RewrapChanges(Text& entry, Verdict verdict) const;
   void StoreListing();
   // The area's step once its listing is re-wrapped, when nothing is stored:
   // the check of the store, then what the report says of the listing.
@@ -70,7 +71,7 @@ class Run {
   // For --check and --diff, once the run has begun.
   std::optional<Findings> findings_;
 
-  int run_stage_ = 0;
+  RunStage run_stage_ = RunStage::kStartUp;
   Text area_path_;
   long long control_line_count_ = 0;
   // The control line being worked on, from 1.

@@ -1,0 +1,46 @@
+// The rule a run re-wraps the entries of its listings by: the indent of
+// the second screen row, and whether every row after it is cut as well
+// (--all-rows). The one place that says whether an entry stays as it is.
+//
+// An entry is one stored line. The rule takes and gives an entry, not a
+// line, so that an entry read from several lines, or stored as several, is
+// a change of what an entry holds, not of the rule's callers.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/byte_scan.h"
+#include "base/numeric.h"
+#include "base/text.h"
+#include "rewrap/rewrap.h"
+
+namespace corvenda {
+
+class RewrapRule {
+ public:
+  explicit RewrapRule(Real indent = 0, bool all_rows = false);
+
+  Real indent() const { return indent_; }
+  bool all_rows() const { return all_rows_; }
+
+  // Whether Apply gives the entry back as it is; fails where Apply fails.
+  // The default rule tells it without building a result.
+  bool Keeps(std::string_view entry) const;
+  // The same for an entry that stands at byte `at` of the bytes that
+  // `spaces` marks: the default rule asks the mask (SettledLineTest).
+  bool Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const;
+  // Whether Keeps is told without building the entry's result.
+  bool KeepsWithoutResult() const { return !all_rows_; }
+
+  // Re-wraps the entry in place; true when that changed it. Each result is
+  // built once.
+  bool Apply(Text& entry) const;
+
+ private:
+  Real indent_;
+  bool all_rows_;
+  SettledLineTest settled_;
+};
+
+}  // namespace corvenda
