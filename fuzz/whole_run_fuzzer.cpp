@@ -32,6 +32,7 @@
 #include "files/files.h"
 #include "host/keyboard.h"
 #include "host/report_output.h"
+#include "host/report_output_testing.h"
 #include "host/stop_request.h"
 #include "pc/break_control.h"
 #include "pc/console_sink.h"

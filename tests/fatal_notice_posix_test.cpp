@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "board.h"
-#include "listing.h"
+#include "sample_listings.h"
 #include "terminal_pane.h"
 
 namespace corvenda::testing {

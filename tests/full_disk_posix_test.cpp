@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board.h"
-#include "listing.h"
+#include "sample_listings.h"
 
 namespace corvenda::testing {
 namespace {

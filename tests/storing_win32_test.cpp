@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board.h"
-#include "listing.h"
+#include "sample_listings.h"
 
 namespace corvenda::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "base/failure.h"
 #include "base/failure_testing.h"
-#include "files/scratch_dir.h"
+#include "files/scratch_dir_testing.h"
 
 namespace corvenda {
 namespace {

@@ -14,7 +14,7 @@
 #include "base/failure_testing.h"
 #include "files/files.h"
 #include "files/files_testing.h"
-#include "files/scratch_dir.h"
+#include "files/scratch_dir_testing.h"
 #include "host/host_error.h"
 
 namespace corvenda {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/failure.h"
-#include "files/scratch_dir.h"
+#include "files/scratch_dir_testing.h"
 
 namespace corvenda {
 namespace {

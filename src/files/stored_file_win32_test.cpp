@@ -18,7 +18,7 @@
 #include "files/files.h"
 #include "files/files_testing.h"
 #include "files/host_files_win32.h"
-#include "files/scratch_dir.h"
+#include "files/scratch_dir_testing.h"
 
 namespace corvenda {
 namespace {

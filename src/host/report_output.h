@@ -21,20 +21,6 @@ class ReportOutput {
   virtual void Flush() = 0;
 };
 
-// For tests: a file, or a screen when `screen` is set.
-class MemoryReportOutput final : public ReportOutput {
- public:
-  bool ShowsScreen() override { return screen; }
-  void Write(std::string_view bytes) override { bytes_.append(bytes); }
-  void Flush() override {}
-
-  const std::string& bytes() const { return bytes_; }
-  bool screen = false;
-
- private:
-  std::string bytes_;
-};
-
 std::unique_ptr<ReportOutput> MakeHostReportOutput();
 
 }  // namespace corvenda

@@ -52,8 +52,9 @@ int Run::ProblemStatus() const { return options_.stores() ? kExitFailure : kExit
 int Run::ReportProblem() {
   reporting_ = true;
   try {
-    // The findings so far come before the report, whatever output they share.
-    if (findings_) findings_->Flush();
+    // The change report so far comes before the problem report, whatever
+    // output they share.
+    if (change_report_) change_report_->Flush();
     ShowReportLines();
     ShowUsage();
     Finish();

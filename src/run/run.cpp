@@ -71,7 +71,7 @@ int Run::Main(std::string_view command_tail) {
         break;
     }
     Finish();
-    if (findings_ && findings_->listings_changed() > 0) return kExitWouldChange;
+    if (change_report_ && change_report_->listings_changed() > 0) return kExitWouldChange;
     return kExitSuccess;
   } catch (const Failure&) {
     return ReportProblem();
@@ -101,25 +101,25 @@ Run::Request Run::StartUp(std::string_view command_tail) {
 }
 
 bool Run::TrimmingRun() {
-  if (!options_.stores()) findings_.emplace(console_, host_.report, options_.check, options_.diff);
+  if (!options_.stores()) change_report_.emplace(console_, host_.report, options_.check, options_.diff);
   // A report on a file or a pipe is all that goes there.
-  if (!findings_ || findings_->on_screen()) {
+  if (!change_report_ || change_report_->on_screen()) {
     console_.ShowText(texts::kCrLf);
     console_.ShowText(Banner());
-    console_.ShowText(findings_ ? CheckingHeading() : Heading());
+    console_.ShowText(change_report_ ? CheckingHeading() : Heading());
   }
   run_stage_ = RunStage::kControlFile;
   CountControlLines();
-  if (!findings_) ShowProgressDots();
+  if (!change_report_) ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   control_line_ = 0;
   do {
     if (host_.stop.Signal() != 0) return false;
     ProcessArea(control_file);
   } while (!control_file.AtEnd());
-  if (findings_) {
-    findings_->Summary();
-    findings_->Flush();
+  if (change_report_) {
+    change_report_->Summary();
+    change_report_->Flush();
   } else {
     console_.ShowText(Done());
   }
@@ -129,7 +129,7 @@ bool Run::TrimmingRun() {
 // The areas done so far stay done, the rest are not begun; the colours go
 // back to normal on a line of their own.
 int Run::Stopped() {
-  if (findings_) findings_->Flush();
+  if (change_report_) change_report_->Flush();
   console_.ShowText(StopLine());
   Finish();
   return kExitStoppedBase + host_.stop.Signal();
@@ -160,7 +160,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
     run_stage_ = RunStage::kLines;
     RewrapListing();
     run_stage_ = RunStage::kStoring;
-    if (findings_) {
+    if (change_report_) {
       CheckListing();
     } else if (changed_entries_ == 0) {
       // Nothing to write, but a listing that could not be stored is still
@@ -170,7 +170,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
       StoreListing();
     }
   }
-  if (!findings_) console_.ShowText(AreaMarker());
+  if (!change_report_) console_.ShowText(AreaMarker());
 }
 
 bool Run::TakeAreaPath(const Text& control_line) {
@@ -183,8 +183,8 @@ bool Run::TakeAreaPath(const Text& control_line) {
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
 ListingUse Run::Use() const {
-  if (!findings_) return ListingUse::kStore;
-  return findings_->wants_diff() ? ListingUse::kDiff : ListingUse::kCheck;
+  if (!change_report_) return ListingUse::kStore;
+  return change_report_->wants_diff() ? ListingUse::kDiff : ListingUse::kCheck;
 }
 
 void Run::LoadListing() {
@@ -226,12 +226,12 @@ void Run::StoreListing() {
 
 void Run::CheckListing() {
   host_.files.CheckStorable(ListingName());
-  findings_->Listing(ListingName(), changed_entries_);
-  if (changed_entries_ > 0 && findings_->wants_diff()) {
+  change_report_->Checked(ListingName(), changed_entries_);
+  if (changed_entries_ > 0 && change_report_->wants_diff()) {
     const std::span<const Text> entries = listing_->Entries();
     ListingDiff(ListingName().Bytes(), listing_->bytes,
                 std::span<const std::uint64_t>(listing_->end.data(), entries.size()), entries,
-                [this](std::string_view line) { findings_->DiffLine(line); });
+                [this](std::string_view line) { change_report_->DiffLine(line); });
   }
 }
 

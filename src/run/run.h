@@ -12,7 +12,7 @@
 #include "base/numeric.h"
 #include "base/text.h"
 #include "console/console.h"
-#include "run/findings.h"
+#include "run/change_report.h"
 #include "run/listing.h"
 #include "run/options.h"
 #include "run/program.h"
@@ -69,7 +69,7 @@ class Run {
 
   Options options_;
   // For --check and --diff, once the run has begun.
-  std::optional<Findings> findings_;
+  std::optional<ChangeReport> change_report_;
 
   RunStage run_stage_ = RunStage::kStartUp;
   Text area_path_;

@@ -17,6 +17,7 @@
 #include "files/files.h"
 #include "host/keyboard.h"
 #include "host/report_output.h"
+#include "host/report_output_testing.h"
 #include "host/stop_request.h"
 #include "pc/pc_screen.h"
 #include "pc/screen_testing.h"

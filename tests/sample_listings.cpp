@@ -1,4 +1,4 @@
-#include "listing.h"
+#include "sample_listings.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "run/findings.h"
+#include "run/change_report.h"
 
 namespace corvenda {
 namespace {
@@ -43,7 +43,7 @@ const char* ColourOf(std::string_view line) {
 
 }  // namespace
 
-void Findings::Listing(const Text& name, int changed_lines) {
+void ChangeReport::Checked(const Text& name, int changed_lines) {
   ++listings_checked_;
   if (changed_lines == 0) return;
   ++listings_changed_;
@@ -54,7 +54,7 @@ void Findings::Listing(const Text& name, int changed_lines) {
   header_lines_ = 2;
 }
 
-void Findings::DiffLine(std::string_view line) {
+void ChangeReport::DiffLine(std::string_view line) {
   if (!screen_) {
     out_.Write(line);
     return;
@@ -65,7 +65,7 @@ void Findings::DiffLine(std::string_view line) {
   Line(header ? kHeaderColour : ColourOf(line), line);
 }
 
-void Findings::Summary() {
+void ChangeReport::Summary() {
   if (!list_) return;
   std::string summary = std::to_string(listings_checked_) +
                         (listings_checked_ == 1 ? " listing" : " listings") + " checked, ";
@@ -75,7 +75,7 @@ void Findings::Summary() {
   Line(kPlainColour, summary + "\n");
 }
 
-void Findings::Line(const char* colour, std::string_view bytes) {
+void ChangeReport::Line(const char* colour, std::string_view bytes) {
   if (!screen_) {
     out_.Write(bytes);
     return;

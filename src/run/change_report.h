@@ -19,10 +19,10 @@
 
 namespace corvenda {
 
-class Findings {
+class ChangeReport {
  public:
   // `list`: a line per listing and the summary; `diff`: the diffs.
-  Findings(Console& console, ReportOutput& out, bool list, bool diff)
+  ChangeReport(Console& console, ReportOutput& out, bool list, bool diff)
       : console_(console), out_(out), list_(list), diff_(diff), screen_(out.ShowsScreen()) {}
 
   bool on_screen() const { return screen_; }
@@ -30,7 +30,7 @@ class Findings {
 
   // A listing that was checked; `changed_lines` 0 for one that stays. Its
   // diff, if one is wanted, follows line by line.
-  void Listing(const Text& name, int changed_lines);
+  void Checked(const Text& name, int changed_lines);
   void DiffLine(std::string_view line);
   void Summary();
   // Sends what is held back, before anything else reaches the output.
