@@ -8,36 +8,38 @@ namespace corvenda {
 namespace {
 
 TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
+  // The words that stay with the number, the first unknown word, and the
+  // options seen; an option not named is not set.
   struct Case {
     const char* tail;
-    std::string rest;
-    std::string unknown;
-    bool check, diff, all_rows, help, version;
+    std::string rest = "";
+    std::string unknown = "";
+    bool check = false, diff = false, all_rows = false, help = false, version = false;
   } cases[] = {
-      {"", "", "", false, false, false, false, false},
-      {"5", "5", "", false, false, false, false, false},
-      {"--check 5", "5", "", true, false, false, false, false},
-      {"5 --CHECK", "5", "", true, false, false, false, false},
-      {"  --diff   --all-rows 2.5", "2.5", "", false, true, true, false, false},
-      {"-h", "", "", false, false, false, true, false},
-      {"/?", "", "", false, false, false, true, false},
-      {"--Help", "", "", false, false, false, true, false},
-      {"--version", "", "", false, false, false, false, true},
+      {.tail = ""},
+      {.tail = "5", .rest = "5"},
+      {.tail = "--check 5", .rest = "5", .check = true},
+      {.tail = "5 --CHECK", .rest = "5", .check = true},
+      {.tail = "  --diff   --all-rows 2.5", .rest = "2.5", .diff = true, .all_rows = true},
+      {.tail = "-h", .help = true},
+      {.tail = "/?", .help = true},
+      {.tail = "--Help", .help = true},
+      {.tail = "--version", .version = true},
       // Words that no option starts like stay with the number, as typed.
-      {"-3", "-3", "", false, false, false, false, false},
-      {"1  2", "1 2", "", false, false, false, false, false},
-      {"&h10 x", "&h10 x", "", false, false, false, false, false},
-      {"\t?", "\t?", "", false, false, false, false, false},
-      {"?", "?", "", false, false, false, false, false},
-      {"- 5", "- 5", "", false, false, false, false, false},
-      {"5\t--check", "5\t--check", "", false, false, false, false, false},
+      {.tail = "-3", .rest = "-3"},
+      {.tail = "1  2", .rest = "1 2"},
+      {.tail = "&h10 x", .rest = "&h10 x"},
+      {.tail = "\t?", .rest = "\t?"},
+      {.tail = "?", .rest = "?"},
+      {.tail = "- 5", .rest = "- 5"},
+      {.tail = "5\t--check", .rest = "5\t--check"},
       // The first unknown word is the one named.
-      {"--dry-run", "", "--dry-run", false, false, false, false, false},
-      {"/5 -n", "", "/5", false, false, false, false, false},
-      {"--check -X 5", "5", "-X", true, false, false, false, false},
-      {"--", "", "--", false, false, false, false, false},
+      {.tail = "--dry-run", .unknown = "--dry-run"},
+      {.tail = "/5 -n", .unknown = "/5"},
+      {.tail = "--check -X 5", .rest = "5", .unknown = "-X", .check = true},
+      {.tail = "--", .unknown = "--"},
       // DOS ends the tail at its CR.
-      {"5\r--check", "5", "", false, false, false, false, false},
+      {.tail = "5\r--check", .rest = "5"},
   };
   for (const Case& c : cases) {
     const Options options = ReadOptions(c.tail);
