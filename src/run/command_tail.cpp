@@ -174,10 +174,11 @@ void CheckTypeMark(Scanner& in, const Number& number) {
 
 }  // namespace
 
-Text NormalizeCommandTail(std::string_view tail) {
-  tail = tail.substr(0, tail.find_first_of(std::string_view("\r\0", 2)));
-  return Text(tail).StripLeading().UpperAscii();
+std::string_view CutCommandTail(std::string_view tail) {
+  return tail.substr(0, tail.find_first_of(std::string_view("\r\0", 2)));
 }
+
+Text NormalizeCommandTail(std::string_view tail) { return Text(CutCommandTail(tail)).StripLeading().UpperAscii(); }
 
 Real ReadSecondLineIndent(const Text& tail) {
   Scanner in(tail.Bytes());

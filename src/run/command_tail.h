@@ -8,8 +8,11 @@
 
 namespace corvenda {
 
-// The tail as the program works with it: cut at the first CR or NUL (where
-// DOS ends it), leading spaces removed, letters a to z in capitals.
+// The tail as DOS hands it over: up to its first CR, or a NUL.
+std::string_view CutCommandTail(std::string_view tail);
+
+// The tail as the program works with it: cut (CutCommandTail), leading
+// spaces removed, letters a to z in capitals.
 Text NormalizeCommandTail(std::string_view tail);
 
 // The number at the start of a normalized tail, by the old BASIC rules:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "run/command_tail.h"
+
 namespace corvenda {
 namespace {
 
@@ -41,8 +43,7 @@ bool Take(const std::string& option, Options& options) {
 }  // namespace
 
 Options ReadOptions(std::string_view tail) {
-  // DOS ends the tail at its CR; a NUL ends it as well.
-  tail = tail.substr(0, std::min(tail.find('\r'), tail.find('\0')));
+  tail = CutCommandTail(tail);
   Options options;
   std::size_t at = 0;
   while (at < tail.size()) {
