@@ -25,17 +25,6 @@ Real IndentFrom(std::uint8_t byte) {
   return kEdges[byte - (256 - sizeof kEdges / sizeof kEdges[0])];
 }
 
-using Outcome = std::pair<std::optional<std::string>, std::optional<FailureKind>>;
-
-template <typename Rule>
-Outcome OutcomeOf(Rule rule, const Text& line, Real indent) {
-  try {
-    return {std::string(rule(line, indent).Bytes()), std::nullopt};
-  } catch (const Failure& failure) {
-    return {std::nullopt, failure.kind()};
-  }
-}
-
 }  // namespace
 }  // namespace corvenda
 
@@ -44,13 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0 || size - 1 > static_cast<std::size_t>(Text::kMaxLength)) return -1;
   const Real indent = IndentFrom(data[0]);
   const Text line(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  if (OutcomeOf(RewrapEntry, line, indent) != OutcomeOf(ReferenceRewrap, line, indent)) {
+  if (OutcomeOf(RewrapEntry, line.Bytes(), indent) !=
+      OutcomeOf(ReferenceRewrap, line.Bytes(), indent)) {
     std::abort();
   }
   // Say the line comes back as it is exactly when it does, or fail alike.
   const SettledLineTest settled(indent);
   auto keeps_agrees = [indent, &settled](const Text& given) {
-    const Outcome rewrapped = OutcomeOf(RewrapEntry, given, indent);
+    const Outcome rewrapped = OutcomeOf(RewrapEntry, given.Bytes(), indent);
     ByteMask stops, spaces;
     MarkBytes(given.Bytes().data(), given.Bytes().size(), stops, spaces);
     for (const bool by_mask : {false, true}) {
@@ -64,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   };
   if (!keeps_agrees(line)) std::abort();
-  if (const Outcome once = OutcomeOf(RewrapEntry, line, indent); once.first) {
+  if (const Outcome once = OutcomeOf(RewrapEntry, line.Bytes(), indent); once.first) {
     if (!keeps_agrees(Text(*once.first))) std::abort();
   }
-  if (OutcomeOf(RewrapEntryAllRows, line, indent) !=
-      OutcomeOf(ReferenceRewrapAllRows, line, indent)) {
+  if (OutcomeOf(RewrapEntryAllRows, line.Bytes(), indent) !=
+      OutcomeOf(ReferenceRewrapAllRows, line.Bytes(), indent)) {
     std::abort();
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "rewrap/rewrap.h"
 #include "run/listing.h"
 #include "run/text_file.h"
+#include "run/text_file_testing.h"
 
 namespace corvenda {
 namespace {
@@ -39,40 +40,6 @@ class ChunkedInput final : public InputFile {
   std::size_t turn_ = 0;
   std::size_t next_ = 0;
 };
-
-struct Lines {
-  std::vector<std::string> lines;
-  bool too_long = false;  // reading stopped at a line over the limit
-};
-
-// The format as written: NULs dropped, the content ends at Ctrl-Z, a CR
-// ends a line and takes an LF after it along, unless the line's last byte
-// is an LF, in which case the CR belongs to the line.
-Lines ReferenceLines(const std::string& bytes) {
-  std::string content;
-  for (char byte : bytes) {
-    if (byte == 26) break;
-    if (byte != 0) content.push_back(byte);
-  }
-  Lines read;
-  std::string line;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    const char byte = content[i];
-    if (byte == '\r' && !(!line.empty() && line.back() == '\n')) {
-      read.lines.push_back(line);
-      line.clear();
-      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(byte);
-    }
-    if (line.size() > static_cast<std::size_t>(Text::kMaxLength)) {
-      read.too_long = true;
-      return read;
-    }
-  }
-  if (!line.empty()) read.lines.push_back(line);
-  return read;
-}
 
 // What reading a listing comes to: its failure, or whether it fits, its
 // count and how many of its entries change. `whole_bytes` 0: line by line.
@@ -122,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first two bytes choose the chunk sizes; the rest is the file.
   const std::vector<std::size_t> chunks = {1u + data[0], 1u + data[1] * 300u, 1, 7};
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const Lines expected = ReferenceLines(bytes);
+  const ReferenceLines expected = ReadReferenceLines(bytes);
 
   TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunks));
-  Lines read;
+  ReferenceLines read;
   try {
     while (!reader.AtEnd()) read.lines.push_back(std::string(reader.ReadLine().Bytes()));
     if (reader.AtEnd() != true) std::abort();

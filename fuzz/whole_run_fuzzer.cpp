@@ -40,8 +40,10 @@
 #include "rewrap/rewrap.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
+#include "run/listing.h"
 #include "run/options.h"
 #include "run/program.h"
+#include "run/text_file_testing.h"
 
 namespace corvenda {
 namespace {
@@ -50,7 +52,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kSeparator = "\x1e\x1e";
 constexpr const char* kAreas[] = {"A", "B", "C"};
-constexpr int kListingCapacity = 1000;
 
 class NoKeyboard final : public Keyboard {
  public:
@@ -84,36 +85,19 @@ bool StaysOnTheBoard(std::string_view control) {
   return true;
 }
 
-// The line format, byte by byte: NULs dropped, Ctrl-Z ends the content, a
-// CR ends a line and takes an LF after it along, unless the line's last
-// byte is an LF, when the CR belongs to the line. Nothing for a file with a
-// line over the limit.
+// The lines of a file as the line format gives them; nothing for a file
+// with a line over the limit.
 std::optional<std::vector<std::string>> LinesOf(std::string_view bytes) {
-  std::string content;
-  for (const char byte : bytes) {
-    if (byte == 26) break;
-    if (byte != 0) content.push_back(byte);
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    if (content[i] == '\r' && !(!line.empty() && line.back() == '\n')) {
-      lines.push_back(line);
-      line.clear();
-      if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(content[i]);
-    }
-    if (line.size() > static_cast<std::size_t>(Text::kMaxLength)) return std::nullopt;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  ReferenceLines read = ReadReferenceLines(bytes);
+  if (read.too_long) return std::nullopt;
+  return std::move(read.lines);
 }
 
 // The lines of a listing that a run takes: not none, not over the limit.
 std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
   auto lines = LinesOf(bytes);
-  if (!lines || lines->empty() || lines->size() > kListingCapacity) return std::nullopt;
+  if (!lines || lines->empty() || lines->size() > static_cast<std::size_t>(kListingCapacity))
+    return std::nullopt;
   return lines;
 }
 

@@ -1,40 +1,44 @@
 #include "files/files.h"
 
+#include <optional>
+#include <string>
+
 #include "files/file_status_win32.h"
+#include "files/host_file_system.h"
 #include "files/host_files_win32.h"
 #include "files/host_path_win32.h"
-#include "files/last_read.h"
 
 namespace corvenda {
 namespace {
 
-// Nothing is read ahead here: a handle open for reading would hold up the
-// replace of that listing when an area before names it too, which waits
-// for readers to go and then refuses the listing.
-class HostFileSystem final : public FileSystem {
- public:
-  std::unique_ptr<InputFile> OpenForReading(const Text& name) override {
-    last_read_.Forget();
-    FileStamp stamp;
-    std::unique_ptr<InputFile> file = OpenHostInput(HostPathOf(name), &stamp);
-    last_read_.Remember(name, stamp);
-    return file;
-  }
-  std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
-    return OpenHostStore(HostPathOf(name), last_read_.StampFor(name));
-  }
-  void CheckStorable(const Text& name) override {
-    CheckHostStore(HostPathOf(name), last_read_.StampFor(name));
-  }
+std::optional<FileStamp> StampOrNothing(const FileStamp* loaded) {
+  if (loaded) return *loaded;
+  return std::nullopt;
+}
 
- private:
-  LastRead<FileStamp> last_read_;
+struct Win32Files {
+  using Path = std::wstring;
+  using Status = FileStamp;
+  // Each store looks for itself: there is nothing to learn once a run.
+  struct Session {};
+
+  static std::wstring Find(const Text& name) { return HostPathOf(name); }
+  static std::unique_ptr<InputFile> OpenInput(const std::wstring& path, FileStamp* stamp) {
+    return OpenHostInput(path, stamp);
+  }
+  static std::unique_ptr<StoredFile> OpenStore(const std::wstring& path, const FileStamp* loaded,
+                                               Session&) {
+    return OpenHostStore(path, StampOrNothing(loaded));
+  }
+  static void CheckStore(const std::wstring& path, const FileStamp* loaded) {
+    CheckHostStore(path, StampOrNothing(loaded));
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<FileSystem> MakeHostFileSystem() {
-  return std::make_unique<HostFileSystem>();
+  return std::make_unique<HostFileSystem<Win32Files>>();
 }
 
 }  // namespace corvenda

@@ -22,13 +22,6 @@ namespace corvenda {
 // `loaded`, when given, receives the status of the file that was opened.
 std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, struct stat* loaded = nullptr);
 
-// A file as it was opened for reading: where its name led, and the status
-// of what was opened.
-struct LoadedFile {
-  HostPath path;
-  struct stat status;
-};
-
 // What the stores of one run learn once: the listings already swept of the
 // temporary files that killed runs left beside them, and whether an
 // unnamed file can be named through /proc.

@@ -15,12 +15,8 @@ class LastRead {
  public:
   void Forget() { last_.reset(); }
   void Remember(const Text& name, const Stamp& stamp) { last_ = Read{name, stamp}; }
-  // The stamp of the file last read, when it was read under this name.
-  std::optional<Stamp> StampFor(const Text& name) const {
-    if (const Stamp* stamp = Find(name)) return *stamp;
-    return std::nullopt;
-  }
-  // The same in place, or null.
+  // The stamp of the file last read, when it was read under this name;
+  // null otherwise.
   const Stamp* Find(const Text& name) const {
     return last_ && last_->name == name ? &last_->stamp : nullptr;
   }

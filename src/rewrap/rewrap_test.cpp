@@ -42,17 +42,6 @@ std::string Rewrap(const std::string& line, Real indent) {
   return std::string(RewrapEntry(Text(line), indent).Bytes());
 }
 
-// The result of a rewrap, or the kind of failure it ended in.
-using Outcome = std::pair<std::optional<std::string>, std::optional<FailureKind>>;
-template <typename Rule>
-Outcome OutcomeOf(Rule rule, const std::string& line, Real indent) {
-  try {
-    return {std::string(rule(Text(line), indent).Bytes()), std::nullopt};
-  } catch (const Failure& failure) {
-    return {std::nullopt, failure.kind()};
-  }
-}
-
 // A line of random words and spaces: any share of spaces, runs of up to
 // eight in most lines, and sometimes spaces at either end.
 std::string RandomLine(std::mt19937& random, int length) {

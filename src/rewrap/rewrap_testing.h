@@ -7,13 +7,28 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/failure.h"
 #include "base/numeric.h"
 #include "base/text.h"
 
 namespace corvenda {
+
+// The result of a re-wrap, or the kind of failure it ended in.
+using Outcome = std::pair<std::optional<std::string>, std::optional<FailureKind>>;
+template <typename Rule>
+Outcome OutcomeOf(Rule rule, std::string_view line, Real indent) {
+  try {
+    return {std::string(rule(Text(line), indent).Bytes()), std::nullopt};
+  } catch (const Failure& failure) {
+    return {std::nullopt, failure.kind()};
+  }
+}
 
 // Every space from column 61 on, scanning left to right, rejoins the line:
 // the parts before it and from it are stripped at both ends and joined with

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/failure.h"
 #include "base/failure_testing.h"
+#include "run/text_file_testing.h"
 
 namespace corvenda {
 namespace {
@@ -127,6 +129,22 @@ TEST(TextFileReaderTest, SplitsLinesByTheLineFormat) {
       EXPECT_EQ(ReadAll(c.bytes, chunk), c.lines)
           << testing::PrintToString(c.bytes) << " in chunks of " << chunk;
     }
+  }
+}
+
+// Random files of the bytes that matter, read in random pieces, against the
+// format as it is stated.
+TEST(TextFileReaderTest, ReadsAsTheStatedFormatReads) {
+  std::mt19937 random(437);
+  const std::string alphabet("\r\n\0\x1a ab", 7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(random() % 40, 'x');
+    for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
+    const ReferenceLines expected = ReadReferenceLines(bytes);
+    TextFileReader reader(std::make_unique<ChunkedInput>(bytes, 1 + random() % 5));
+    std::vector<std::string> lines;
+    while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine().Bytes());
+    ASSERT_EQ(lines, expected.lines) << round;
   }
 }
 

@@ -1,0 +1,57 @@
+// The host's file system as the run sees it, written once for both hosts.
+// `Host` is what differs: how a DOS name is found on the host, and the
+// host's calls that open and store a file by what the finding gave.
+//
+//   Host::Path      where a name leads
+//   Host::Status    what a file was when it was opened for reading
+//   Host::Session   what the stores of one run learn once
+//   Host::Find(name), Host::OpenInput(path, Status*),
+//   Host::OpenStore(path, const Status*, Session&), Host::CheckStore(path, const Status*)
+//
+// A null status: the file was not loaded under that name, so there is no
+// state of it to compare with.
+#pragma once
+
+#include <memory>
+
+#include "base/text.h"
+#include "files/files.h"
+#include "files/last_read.h"
+
+namespace corvenda {
+
+template <typename Host>
+class HostFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(const Text& name) override {
+    last_read_.Forget();
+    Loaded loaded{Host::Find(name), {}};
+    std::unique_ptr<InputFile> file = Host::OpenInput(loaded.path, &loaded.status);
+    last_read_.Remember(name, loaded);
+    return file;
+  }
+  // A listing loaded under the same name is not looked for again: what its
+  // name led to and what it was then are known.
+  std::unique_ptr<StoredFile> OpenForStoring(const Text& name) override {
+    if (const Loaded* loaded = last_read_.Find(name)) {
+      return Host::OpenStore(loaded->path, &loaded->status, session_);
+    }
+    return Host::OpenStore(Host::Find(name), nullptr, session_);
+  }
+  void CheckStorable(const Text& name) override {
+    if (const Loaded* loaded = last_read_.Find(name))
+      return Host::CheckStore(loaded->path, &loaded->status);
+    Host::CheckStore(Host::Find(name), nullptr);
+  }
+
+ private:
+  struct Loaded {
+    typename Host::Path path;
+    typename Host::Status status;
+  };
+
+  LastRead<Loaded> last_read_;
+  typename Host::Session session_;
+};
+
+}  // namespace corvenda
