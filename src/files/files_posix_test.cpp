@@ -18,31 +18,13 @@ namespace {
 
 using namespace std::string_literals;
 
-class HostFilesTest : public testing::Test {
+class PosixHostFilesTest : public testing::Test {
  protected:
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
   ScratchDir dir_;
 };
 
-TEST_F(HostFilesTest, ReadsAFileWhole) {
-  const std::string bytes = "line 1\r\nline 2\0\032 and after"s;
-  dir_.Write("FILES.BBS", bytes);
-  chmod((dir_ / "FILES.BBS").c_str(), 0444);
-  EXPECT_EQ(ReadWhole(*files_->OpenForReading(Text(dir_.DosName("files.bbs")))), bytes);
-}
-
-TEST_F(HostFilesTest, ReadsAFileAgainFromItsStart) {
-  dir_.Write("FILES.BBS", "first line\r\nsecond line\r\n");
-  auto input = files_->OpenForReading(Text(dir_.DosName("FILES.BBS")));
-  char start[6];
-  ASSERT_EQ(input->Read(start, sizeof start), sizeof start);
-  input->Rewind();
-  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
-  input->Rewind();
-  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
-}
-
-TEST_F(HostFilesTest, RefusesWhatIsNotARegularFile) {
+TEST_F(PosixHostFilesTest, RefusesWhatIsNotARegularFile) {
   dir_.MakeDir("AREA");
   ASSERT_EQ(mkfifo((dir_ / "FIFO").c_str(), 0644), 0);
   // A FIFO with no writer would hold up an ordinary open for reading for good.
@@ -59,27 +41,13 @@ TEST_F(HostFilesTest, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"AREA", "FIFO"}));
 }
 
-TEST_F(HostFilesTest, RefusesMissingAndUnusableNames) {
+// A name that goes on under a file is no path on a POSIX host.
+TEST_F(PosixHostFilesTest, RefusesANameUnderAFile) {
   dir_.Write("FILES.BBS", "");
-  struct Case {
-    std::string name;
-    std::optional<FailureKind> reading, storing;
-  };
-  const Case cases[] = {
-      {dir_.DosName("NEW.BBS"), FailureKind::kFileNotFound, std::nullopt},
-      {dir_.DosName("GONE\\FILES.BBS"), FailureKind::kPathNotFound, FailureKind::kPathNotFound},
-      {dir_.DosName("FILES.BBS\\X"), FailureKind::kPathNotFound, FailureKind::kPathNotFound},
-      {dir_.DosName("*.BBS"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {dir_.DosName("FILES.BB?"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {dir_.DosName("FILES\x01.BBS"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {"", FailureKind::kBadFileName, FailureKind::kBadFileName},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FailureOf([&] { files_->OpenForReading(Text(c.name)); }), c.reading) << c.name;
-    EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(c.name)); }), c.storing) << c.name;
-  }
-  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"})
-      << "an open for storing that was not committed leaves nothing behind";
+  EXPECT_EQ(FailureOf([&] { files_->OpenForReading(Text(dir_.DosName("FILES.BBS\\X"))); }),
+            FailureKind::kPathNotFound);
+  EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(dir_.DosName("FILES.BBS\\X"))); }),
+            FailureKind::kPathNotFound);
 }
 
 }  // namespace

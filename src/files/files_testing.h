@@ -1,8 +1,21 @@
 // For tests of the host's file services: a file read to its end in small
-// pieces, so that a reader's block boundaries are crossed, and a store in
-// one go.
+// pieces, so that a reader's block boundaries are crossed, a store in one
+// go, and the few facts of a file that each host tells its own way, so that
+// one test of each contract runs on both.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,5 +36,84 @@ inline void StoreWhole(FileSystem& files, const std::string& name, const std::st
   stored->Write(bytes);
   stored->Commit();
 }
+
+// Which file a name leads to on its file system: a replace changes it.
+inline std::uint64_t FileIdentity(const std::string& path) {
+#ifdef _WIN32
+  BY_HANDLE_FILE_INFORMATION information{};
+  HANDLE file = CreateFileW(std::filesystem::path(path).wstring().c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  GetFileInformationByHandle(file, &information);
+  CloseHandle(file);
+  return std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow;
+#else
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return 0;
+  return static_cast<std::uint64_t>(status.st_ino);
+#endif
+}
+
+// The file may not be written: the read-only attribute, no write bit.
+inline void MakeReadOnly(const std::string& path) {
+#ifdef _WIN32
+  SetFileAttributesW(std::filesystem::path(path).wstring().c_str(), FILE_ATTRIBUTE_READONLY);
+#else
+  chmod(path.c_str(), 0444);
+#endif
+}
+
+// Moves the file's last write a second back, so that a write of the same
+// size within the file system's time resolution still shows.
+inline void SetWriteTimeBack(const std::string& path) {
+  const std::filesystem::path file(path);
+  std::filesystem::last_write_time(
+      file, std::filesystem::last_write_time(file) - std::chrono::seconds(1));
+}
+
+// A temporary file held as a run that is still writing it holds it: its
+// lock, or its handle, shared for reading only.
+class WriterHold {
+ public:
+  explicit WriterHold(const std::string& path) {
+#ifdef _WIN32
+    handle_ = CreateFileW(std::filesystem::path(path).wstring().c_str(), GENERIC_WRITE | DELETE,
+                          FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+#endif
+  }
+  ~WriterHold() {
+    LetGo();
+  }
+  WriterHold(const WriterHold&) = delete;
+  WriterHold& operator=(const WriterHold&) = delete;
+
+  bool holds() const {
+#ifdef _WIN32
+    return handle_ != INVALID_HANDLE_VALUE;
+#else
+    return fd_ >= 0;
+#endif
+  }
+  void LetGo() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+#else
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+};
 
 }  // namespace corvenda

@@ -22,33 +22,13 @@ namespace {
 
 using namespace std::string_literals;
 
-class HostFilesTest : public testing::Test {
+class Win32HostFilesTest : public testing::Test {
  protected:
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
   ScratchDir dir_;
 };
 
-TEST_F(HostFilesTest, ReadsAFileWholeWhateverTheCaseOfItsName) {
-  const std::string bytes = "line 1\r\nline 2\0\032 and after\n"s;
-  dir_.Write("Files.Bbs", bytes);
-  SetFileAttributesW(dir_.Wide("Files.Bbs").c_str(), FILE_ATTRIBUTE_READONLY);
-  for (const char* name : {"FILES.BBS", "files.bbs", "Files.Bbs"}) {
-    EXPECT_EQ(ReadWhole(*files_->OpenForReading(Text(dir_.DosName(name)))), bytes) << name;
-  }
-}
-
-TEST_F(HostFilesTest, ReadsAFileAgainFromItsStart) {
-  dir_.Write("FILES.BBS", "first line\r\nsecond line\r\n");
-  auto input = files_->OpenForReading(Text(dir_.DosName("FILES.BBS")));
-  char start[6];
-  ASSERT_EQ(input->Read(start, sizeof start), sizeof start);
-  input->Rewind();
-  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
-  input->Rewind();
-  EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
-}
-
-TEST_F(HostFilesTest, NamesAreCodePage437) {
+TEST_F(Win32HostFilesTest, NamesAreCodePage437) {
   // 0x82 is e with acute accent, 0xE9 capital theta.
   dir_.Write(L"caf\u00e9\u0398.BBS", "listing");
   EXPECT_EQ(ReadWhole(*files_->OpenForReading(Text(dir_.DosName("CAF\x82\xE9.BBS")))), "listing");
@@ -56,7 +36,7 @@ TEST_F(HostFilesTest, NamesAreCodePage437) {
   EXPECT_TRUE(std::filesystem::exists(dir_.Native(L"\u00e9t\u0398.BBS")));
 }
 
-TEST_F(HostFilesTest, OthersMayReadWriteRenameAndDeleteAnOpenFile) {
+TEST_F(Win32HostFilesTest, OthersMayReadWriteRenameAndDeleteAnOpenFile) {
   dir_.Write("FILES.BBS", "old");
   auto input = files_->OpenForReading(Text(dir_.DosName("FILES.BBS")));
   {
@@ -74,7 +54,7 @@ TEST_F(HostFilesTest, OthersMayReadWriteRenameAndDeleteAnOpenFile) {
   EXPECT_TRUE(DeleteFileW(dir_.Wide("OLD.BBS").c_str())) << GetLastError();
 }
 
-TEST_F(HostFilesTest, RefusesWhatIsNotARegularFile) {
+TEST_F(Win32HostFilesTest, RefusesWhatIsNotARegularFile) {
   dir_.MakeDir("AREA");
   for (const std::string& name :
        {dir_.DosName("AREA"), dir_.DosName("AREA\\"), dir_.DosName("NUL"), dir_.DosName("con"),
@@ -89,28 +69,16 @@ TEST_F(HostFilesTest, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"AREA"});
 }
 
-TEST_F(HostFilesTest, RefusesMissingAndUnusableNames) {
-  dir_.Write("FILES.BBS", "");
-  struct Case {
-    std::string name;
-    std::optional<FailureKind> reading, storing;
-  };
-  const Case cases[] = {
-      {dir_.DosName("NEW.BBS"), FailureKind::kFileNotFound, std::nullopt},
-      {dir_.DosName("GONE\\FILES.BBS"), FailureKind::kPathNotFound, FailureKind::kPathNotFound},
-      {dir_.DosName("*.BBS"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {dir_.DosName("FILES.BB?"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {dir_.DosName("FILES\x01.BBS"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {dir_.DosName("FILES|.BBS"), FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {"\\\\.\\pipe\\corvenda", FailureKind::kBadFileName, FailureKind::kBadFileName},
-      {"", FailureKind::kBadFileName, FailureKind::kBadFileName},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FailureOf([&] { files_->OpenForReading(Text(c.name)); }), c.reading) << c.name;
-    EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(c.name)); }), c.storing) << c.name;
+// A character Windows allows in no file name, and a name of its device
+// namespace, name no file.
+TEST_F(Win32HostFilesTest, RefusesNamesWindowsHasNoFileFor) {
+  for (const std::string& name : {dir_.DosName("FILES|.BBS"), "\\\\.\\pipe\\corvenda"s}) {
+    EXPECT_EQ(FailureOf([&] { files_->OpenForReading(Text(name)); }), FailureKind::kBadFileName)
+        << name;
+    EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(name)); }), FailureKind::kBadFileName)
+        << name;
   }
-  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"})
-      << "an open for storing that was not committed leaves nothing behind";
+  EXPECT_TRUE(dir_.Entries().empty());
 }
 
 TEST(HostErrorTest, Win32ErrorsBecomeTheKindsOfDos) {

@@ -1,4 +1,6 @@
-// Storing through the host's file system, with real files.
+// Storing through the host's file system: what only a POSIX host has
+// (modes and owners, symbolic links, locks, unnamed files, a file size
+// limit, permission bits). The contract of both hosts is stored_file_test.cpp.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ class FileSizeLimit {
   void (*old_handler_)(int);
 };
 
-class StoredFileTest : public testing::Test {
+class PosixStoredFileTest : public testing::Test {
  protected:
   void Store(const std::string& name, const std::string& bytes) {
     StoreWhole(*files_, name, bytes);
@@ -71,7 +73,7 @@ class StoredFileTest : public testing::Test {
   ScratchDir dir_;
 };
 
-TEST_F(StoredFileTest, ReplacesTheListingAndKeepsItsAttributes) {
+TEST_F(PosixStoredFileTest, KeepsTheModeAndOwnerOfTheListing) {
   const std::string listing = dir_.Write("FILES.BBS", "old\r\n");
   ASSERT_EQ(chmod(listing.c_str(), 0640), 0);
   const bool root = geteuid() == 0;
@@ -126,7 +128,7 @@ bool HasUnnamedFiles(const ScratchDir& dir) {
   return UniqueFd(open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)).valid();
 }
 
-TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
+TEST_F(PosixStoredFileTest, TheNewContentWaitsUnnamedOrInALockedFile) {
   for (const Temporaries way : kBothWays) {
     if (way == Temporaries::kUnnamed && !HasUnnamedFiles(dir_)) continue;
     const TemporariesAre taken(way);
@@ -150,79 +152,51 @@ TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
   }
 }
 
-// A file of the temporary name beside the listing whose lock can be had was
-// left by a run that was killed, and a store takes it away; one whose
-// writer still holds it stays, as does anything named otherwise or that is
-// no regular file.
-TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
-  const std::vector<std::string> left_by_kills = {
-      ".FILES.BBS.corvenda-DEAD01", ".FILES.BBS.corvenda-x9Zq0a", ".NEW.BBS.corvenda-DEAD02"};
-  const std::vector<std::string> others = {
-      ".FILES.BBS.corvenda-ABCDE",  ".FILES.BBS.corvenda-ABCDEFG", ".FILES.BBS.corvenda-ABC-EF",
-      ".FILES.BBS.corvenda-ABC.EF", ".OTHER.BBS.corvenda-ABCDEF",  "FILES.BBS.corvenda-ABCDEF",
-      ".FILES.BBS.corvenda-"};
+// Of the files of the temporary name, a link or a FIFO is no leftover and
+// stays; a dead writer's leftover goes whichever way temporaries are made;
+// a run sweeps a directory once, so one left during the run goes with the
+// next run.
+TEST_F(PosixStoredFileTest, LinksAndFifosStayAndARunSweepsADirectoryOnce) {
   for (const Temporaries way : kBothWays) {
     const TemporariesAre taken(way);
     ScratchDir dir;
     dir.Write("FILES.BBS", "old\r\n");
-    for (const std::string& name : left_by_kills) dir.Write(name, "a killed run's listing\r\n");
-    for (const std::string& name : others) dir.Write(name, "something else\r\n");
-    dir.Write(".FILES.BBS.corvenda-LIVE01", "a listing being written\r\n");
-    UniqueFd live(open((dir / ".FILES.BBS.corvenda-LIVE01").c_str(), O_RDONLY | O_CLOEXEC));
-    ASSERT_EQ(flock(live.get(), LOCK_EX), 0);
+    dir.Write(".FILES.BBS.corvenda-DEAD01", "a killed run's listing\r\n");
     dir.Write("TARGET.BBS", "a link's target\r\n");
     ASSERT_EQ(symlink("TARGET.BBS", (dir / ".FILES.BBS.corvenda-LINK01").c_str()), 0);
-    dir.MakeDir(".FILES.BBS.corvenda-DIR001");
     ASSERT_EQ(mkfifo((dir / ".FILES.BBS.corvenda-FIFO01").c_str(), 0644), 0);
-    dir.MakeDir("AREA");
-    dir.Write("AREA/.FILES.BBS.corvenda-DEAD03", "another area's\r\n");
+    const std::vector<std::string> kept = {".FILES.BBS.corvenda-FIFO01",
+                                           ".FILES.BBS.corvenda-LINK01", "FILES.BBS", "TARGET.BBS"};
 
     StoreWhole(*files_, dir.DosName("FILES.BBS"), "new\r\n");
-    StoreWhole(*files_, dir.DosName("NEW.BBS"), "new\r\n");
-
-    std::vector<std::string> kept = others;
-    for (const char* name : {"FILES.BBS", "NEW.BBS", "TARGET.BBS", "AREA",
-                             ".FILES.BBS.corvenda-LIVE01", ".FILES.BBS.corvenda-LINK01",
-                             ".FILES.BBS.corvenda-DIR001", ".FILES.BBS.corvenda-FIFO01"}) {
-      kept.push_back(name);
-    }
-    std::sort(kept.begin(), kept.end());
     EXPECT_EQ(dir.Entries(), kept) << NameOf(way);
-    EXPECT_EQ(dir.Read("FILES.BBS"), "new\r\n");
     EXPECT_EQ(dir.Read("TARGET.BBS"), "a link's target\r\n");
-    EXPECT_EQ(dir.Entries("AREA"), std::vector<std::string>{".FILES.BBS.corvenda-DEAD03"});
 
-    // Its writer gone, the last one goes with the next run's store; a run
-    // sweeps a directory once.
-    live.Close();
+    dir.Write(".FILES.BBS.corvenda-DEAD02", "left during the run\r\n");
     StoreWhole(*files_, dir.DosName("FILES.BBS"), "newer\r\n");
-    EXPECT_EQ(dir.Entries().size(), kept.size()) << NameOf(way);
+    EXPECT_EQ(dir.Entries().size(), kept.size() + 1) << NameOf(way);
     StoreWhole(*MakeHostFileSystem(), dir.DosName("FILES.BBS"), "newest\r\n");
-    std::erase(kept, ".FILES.BBS.corvenda-LIVE01");
     EXPECT_EQ(dir.Entries(), kept) << NameOf(way);
   }
 }
 
-// Two runs store the same listing at once: the second one's look for
-// leftovers leaves the first one's temporary file alone, the first one
-// stores its listing, and the second, which finds it changed, leaves it.
-TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
-  for (const Temporaries way : kBothWays) {
-    const TemporariesAre taken(way);
-    dir_.Write("FILES.BBS", "old\r\n");
-    const Text name(dir_.DosName("FILES.BBS"));
-    std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
-    first->Write("first\r\n");
-    std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
-    second->Write("second\r\n");
-    EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt) << NameOf(way);
-    EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied) << NameOf(way);
-    EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n") << NameOf(way);
-    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"}) << NameOf(way);
-  }
+// Two runs store the same listing at once, with named temporary files: the
+// second one's look for leftovers leaves the first one's alone.
+TEST_F(PosixStoredFileTest, AStoreGoingOnKeepsItsNamedTemporaryFile) {
+  const TemporariesAre taken(Temporaries::kNamed);
+  dir_.Write("FILES.BBS", "old\r\n");
+  const Text name(dir_.DosName("FILES.BBS"));
+  std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
+  first->Write("first\r\n");
+  std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
+  second->Write("second\r\n");
+  EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt);
+  EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n");
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
-TEST_F(StoredFileTest, CreatesAMissingFileWithNormalAttributes) {
+TEST_F(PosixStoredFileTest, AMissingFileGetsTheModeTheUmaskLeaves) {
   for (mode_t mask : {mode_t{022}, mode_t{077}}) {
     const mode_t old_mask = umask(mask);
     Store(dir_.DosName("NEW.BBS"), "x\r\n");
@@ -234,7 +208,7 @@ TEST_F(StoredFileTest, CreatesAMissingFileWithNormalAttributes) {
   EXPECT_TRUE(dir_.Entries().empty());
 }
 
-TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
+TEST_F(PosixStoredFileTest, EveryModeWithoutAWriteBitIsReadOnly) {
   const std::string listing = dir_.Write("FILES.BBS", "old\r\n");
   for (mode_t mode : {0444, 0400, 0555, 0}) {
     ASSERT_EQ(chmod(listing.c_str(), mode), 0);
@@ -247,7 +221,7 @@ TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
   }
 }
 
-TEST_F(StoredFileTest, ReplacesTheTargetOfALinkAndKeepsTheLink) {
+TEST_F(PosixStoredFileTest, ReplacesTheTargetOfALinkAndKeepsTheLink) {
   dir_.MakeDir("AREA");
   dir_.MakeDir("STORE");
   dir_.Write("STORE/LIST.BBS", "old\r\n");
@@ -261,77 +235,7 @@ TEST_F(StoredFileTest, ReplacesTheTargetOfALinkAndKeepsTheLink) {
   EXPECT_EQ(dir_.Entries("STORE"), std::vector<std::string>{"LIST.BBS"});
 }
 
-// Rewriting a shared inode in place could tear it; the name that was stored
-// gets the new listing whole and the other names keep the old one whole.
-TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
-  const std::string listing = dir_.Write("FILES.BBS", "a longer old listing\r\n");
-  ASSERT_EQ(link(listing.c_str(), (dir_ / "OTHER.BBS").c_str()), 0);
-  const ino_t inode = StatusOf(listing).st_ino;
-
-  Store(dir_.DosName("FILES.BBS"), "new\r\n");
-
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
-  EXPECT_EQ(dir_.Read("OTHER.BBS"), "a longer old listing\r\n");
-  EXPECT_NE(StatusOf(listing).st_ino, inode);
-  EXPECT_EQ(StatusOf(dir_ / "OTHER.BBS").st_nlink, 1u);
-  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"FILES.BBS", "OTHER.BBS"}));
-}
-
-// What another program does to a listing between its loading and its
-// storing stands; the new content is dropped and nothing is left behind.
-TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
-  const std::string listing = dir_ / "FILES.BBS";
-  const std::vector<Case> cases = {
-      {"written", [&] { dir_.Write("FILES.BBS", "other program\r\n"); }},
-      {"replaced",
-       [&] {
-         dir_.Write("NEXT.BBS", "other program\r\n");
-         ASSERT_EQ(rename((dir_ / "NEXT.BBS").c_str(), listing.c_str()), 0);
-       }},
-      {"removed", [&] { ASSERT_EQ(unlink(listing.c_str()), 0); }},
-  };
-  for (bool before_commit : {false, true}) {
-    for (const Case& c : cases) {
-      dir_.Write("FILES.BBS", "old, loaded\r\n");
-      const Text name(dir_.DosName("FILES.BBS"));
-      files_->OpenForReading(name);
-      std::unique_ptr<StoredFile> stored;
-      if (before_commit) stored = files_->OpenForStoring(name);
-      c.change();
-      const std::optional<std::string> after =
-          access(listing.c_str(), F_OK) == 0 ? std::optional(dir_.Read("FILES.BBS")) : std::nullopt;
-      EXPECT_EQ(FailureOf([&] {
-                  if (!before_commit) stored = files_->OpenForStoring(name);
-                  stored->Write("new\r\n");
-                  stored->Commit();
-                }),
-                FailureKind::kPermissionDenied)
-          << c.what << (before_commit ? " before Commit" : " before storing");
-      stored.reset();
-      const std::optional<std::string> now =
-          access(listing.c_str(), F_OK) == 0 ? std::optional(dir_.Read("FILES.BBS")) : std::nullopt;
-      EXPECT_EQ(now, after) << c.what;
-      const std::vector<std::string> left = dir_.Entries();
-      EXPECT_LE(left.size(), 1u) << c.what << ": " << (left.empty() ? "" : left.front());
-    }
-  }
-}
-
-TEST_F(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
-  dir_.Write("FILES.BBS", "old\r\n");
-  const Text name(dir_.DosName("files.bbs"));
-  files_->OpenForReading(name);
-  Store(std::string(name.Bytes()), "new\r\n");
-  files_->OpenForReading(name);
-  Store(std::string(name.Bytes()), "newer\r\n");
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "newer\r\n");
-}
-
-TEST_F(StoredFileTest, AFailedWriteLeavesTheOldListing) {
+TEST_F(PosixStoredFileTest, AFailedWriteLeavesTheOldListing) {
   dir_.Write("FILES.BBS", "old\r\n");
   std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
   {
@@ -387,7 +291,7 @@ std::string Expect(bool holds, const std::string& what) {
 
 // Without a new file beside it the listing could only be rewritten in
 // place, which a full disk or a crash could tear: it is refused instead.
-TEST_F(StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
+TEST_F(PosixStoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
   dir_.MakeDir("AREA");
   const std::string listing = dir_.Write("AREA/FILES.BBS", "an old listing, longer\r\n");
   dir_.Write("AREA/SECRET.BBS", "");

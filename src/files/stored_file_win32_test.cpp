@@ -1,4 +1,6 @@
-// Storing through the host's file system on Windows, with real files.
+// Storing through the host's file system: what only Windows has
+// (attributes, creation times, sharing, the wait for a listing held open,
+// access lists). The contract of both hosts is stored_file_test.cpp.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -31,19 +33,6 @@ BY_HANDLE_FILE_INFORMATION InformationOf(const std::wstring& path) {
   EXPECT_TRUE(GetFileInformationByHandle(file, &information));
   CloseHandle(file);
   return information;
-}
-
-// Moves the time of the file's last write by `delta` (in 100 ns).
-void SetLastWriteTime(const std::wstring& path, std::int64_t delta) {
-  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
-  FILETIME time = InformationOf(path).ftLastWriteTime;
-  ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
-  value.QuadPart += static_cast<std::uint64_t>(delta);
-  time = {value.LowPart, value.HighPart};
-  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time)) << GetLastError();
-  CloseHandle(file);
 }
 
 // Wine on a Linux file system, for one, cannot set a creation time.
@@ -176,7 +165,7 @@ class NewFilesRefused {
   bool refused_ = false;
 };
 
-class StoredFileTest : public testing::Test {
+class Win32StoredFileTest : public testing::Test {
  protected:
   void Store(const std::string& name, const std::string& bytes) {
     StoreWhole(*files_, name, bytes);
@@ -186,7 +175,7 @@ class StoredFileTest : public testing::Test {
   ScratchDir dir_;
 };
 
-TEST_F(StoredFileTest, ReplacesTheListingAndKeepsItsAttributes) {
+TEST_F(Win32StoredFileTest, KeepsTheAttributesAndCreationTimeOfTheListing) {
   dir_.Write("FILES.BBS", "old\r\n");
   const std::wstring listing = dir_.Wide("FILES.BBS");
   ASSERT_TRUE(SetFileAttributesW(listing.c_str(), FILE_ATTRIBUTE_HIDDEN));
@@ -205,7 +194,7 @@ TEST_F(StoredFileTest, ReplacesTheListingAndKeepsItsAttributes) {
   }
 }
 
-TEST_F(StoredFileTest, OldContentStaysUntilCommitAndNoTempIsLeft) {
+TEST_F(Win32StoredFileTest, TheNewContentWaitsInAFileSharedWithNoDeleter) {
   dir_.Write("FILES.BBS", "old\r\n");
   {
     std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
@@ -226,161 +215,26 @@ TEST_F(StoredFileTest, OldContentStaysUntilCommitAndNoTempIsLeft) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
-// A file of the temporary name beside the listing that nobody holds open
-// was left by a run that was killed, and a store takes it away; one that
-// its writer holds stays, as does anything named otherwise or that is no
-// regular file. Letter case does not matter, as it does not to Windows.
-TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
-  const std::vector<std::string> left_by_kills = {
-      ".FILES.BBS.corvenda-DEAD01", ".files.bbs.corvenda-x9Zq0a", ".NEW.BBS.corvenda-DEAD02"};
-  const std::vector<std::string> others = {
-      ".FILES.BBS.corvenda-ABCDE",  ".FILES.BBS.corvenda-ABCDEFG", ".FILES.BBS.corvenda-ABC-EF",
-      ".FILES.BBS.corvenda-ABC.EF", ".OTHER.BBS.corvenda-ABCDEF",  "FILES.BBS.corvenda-ABCDEF",
-      ".FILES.BBS.corvenda-"};
+// Letter case does not matter to Windows, and so not to what is a
+// leftover either.
+TEST_F(Win32StoredFileTest, LeftoversAreFoundWhateverTheirCase) {
   dir_.Write("FILES.BBS", "old\r\n");
-  for (const std::string& name : left_by_kills) dir_.Write(name, "a killed run's listing\r\n");
-  for (const std::string& name : others) dir_.Write(name, "something else\r\n");
-  dir_.Write(".FILES.BBS.corvenda-LIVE01", "a listing being written\r\n");
-  std::optional<OtherProgram> live;
-  live.emplace(dir_.Wide(".FILES.BBS.corvenda-LIVE01"), FILE_SHARE_READ, GENERIC_WRITE | DELETE);
-  dir_.MakeDir(".FILES.BBS.corvenda-DIR001");
-  dir_.MakeDir("AREA");
-  dir_.Write("AREA/.FILES.BBS.corvenda-DEAD03", "another area's\r\n");
-
+  dir_.Write(".files.bbs.corvenda-x9Zq0a", "a killed run's listing\r\n");
   Store(dir_.DosName("FILES.BBS"), "new\r\n");
-  Store(dir_.DosName("NEW.BBS"), "new\r\n");
-
-  std::vector<std::string> kept = others;
-  for (const char* name : {"FILES.BBS", "NEW.BBS", "AREA", ".FILES.BBS.corvenda-LIVE01",
-                           ".FILES.BBS.corvenda-DIR001"}) {
-    kept.push_back(name);
-  }
-  std::sort(kept.begin(), kept.end());
-  EXPECT_EQ(dir_.Entries(), kept);
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
-  EXPECT_EQ(dir_.Entries("AREA"), std::vector<std::string>{".FILES.BBS.corvenda-DEAD03"});
-
-  // Its writer gone, the last one goes with the next store.
-  live.reset();
-  Store(dir_.DosName("FILES.BBS"), "newer\r\n");
-  std::erase(kept, ".FILES.BBS.corvenda-LIVE01");
-  EXPECT_EQ(dir_.Entries(), kept);
-}
-
-// Two runs store the same listing at once: the second one's look for
-// leftovers leaves the first one's temporary file alone, the first one
-// stores its listing, and the second, which finds it changed, leaves it.
-TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
-  dir_.Write("FILES.BBS", "old\r\n");
-  const Text name(dir_.DosName("FILES.BBS"));
-  std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
-  first->Write("first\r\n");
-  std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
-  second->Write("second\r\n");
-  EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt);
-  EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied);
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n");
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
 }
 
-TEST_F(StoredFileTest, CreatesAMissingFile) {
+TEST_F(Win32StoredFileTest, AMissingFileGetsTheArchiveAttribute) {
   Store(dir_.DosName("NEW.BBS"), "x\r\n");
   EXPECT_EQ(dir_.Read("NEW.BBS"), "x\r\n");
   EXPECT_EQ(InformationOf(dir_.Wide("NEW.BBS")).dwFileAttributes, DWORD{FILE_ATTRIBUTE_ARCHIVE});
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"NEW.BBS"});
 }
 
-TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
-  dir_.Write("FILES.BBS", "old\r\n");
-  ASSERT_TRUE(SetFileAttributesW(dir_.Wide("FILES.BBS").c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(dir_.DosName("FILES.BBS"))); }),
-            FailureKind::kPathFileAccessError);
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
-  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
-}
-
-// Rewriting a shared file in place could tear it; the name that was stored
-// gets the new listing whole and the other names keep the old one whole.
-TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
-  dir_.Write("FILES.BBS", "a longer old listing\r\n");
-  ASSERT_TRUE(
-      CreateHardLinkW(dir_.Wide("OTHER.BBS").c_str(), dir_.Wide("FILES.BBS").c_str(), nullptr));
-  const BY_HANDLE_FILE_INFORMATION before = InformationOf(dir_.Wide("FILES.BBS"));
-
-  Store(dir_.DosName("FILES.BBS"), "new\r\n");
-
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "new\r\n");
-  EXPECT_EQ(dir_.Read("OTHER.BBS"), "a longer old listing\r\n");
-  EXPECT_NE(InformationOf(dir_.Wide("FILES.BBS")).nFileIndexLow, before.nFileIndexLow);
-  EXPECT_EQ(InformationOf(dir_.Wide("OTHER.BBS")).nNumberOfLinks, 1u);
-  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"FILES.BBS", "OTHER.BBS"}));
-}
-
-// What another program does to a listing between its loading and its
-// storing stands; the new content is dropped and nothing is left behind.
-TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
-  const std::wstring listing = dir_.Wide("FILES.BBS");
-  const std::vector<Case> cases = {
-      {"written", [&] { dir_.Write("FILES.BBS", "other program\r\n"); }},
-      {"written, same size", [&] { dir_.Write("FILES.BBS", "OLD, LOADED\r\n"); }},
-      {"replaced",
-       [&] {
-         dir_.Write("NEXT.BBS", "other program\r\n");
-         ASSERT_TRUE(
-             MoveFileExW(dir_.Wide("NEXT.BBS").c_str(), listing.c_str(), MOVEFILE_REPLACE_EXISTING))
-             << GetLastError();
-       }},
-      {"removed", [&] { ASSERT_TRUE(DeleteFileW(listing.c_str())) << GetLastError(); }},
-  };
-  const auto content = [&]() -> std::optional<std::string> {
-    if (GetFileAttributesW(listing.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    return dir_.Read("FILES.BBS");
-  };
-  for (bool before_commit : {false, true}) {
-    for (const Case& c : cases) {
-      dir_.Write("FILES.BBS", "old, loaded\r\n");
-      // Back a second, so that even a write of the same size within the
-      // file system's time resolution shows.
-      SetLastWriteTime(listing, -10'000'000);
-      const Text name(dir_.DosName("FILES.BBS"));
-      files_->OpenForReading(name);
-      std::unique_ptr<StoredFile> stored;
-      if (before_commit) stored = files_->OpenForStoring(name);
-      c.change();
-      const std::optional<std::string> after = content();
-      EXPECT_EQ(FailureOf([&] {
-                  if (!before_commit) stored = files_->OpenForStoring(name);
-                  stored->Write("new\r\n");
-                  stored->Commit();
-                }),
-                FailureKind::kPermissionDenied)
-          << c.what << (before_commit ? " before Commit" : " before storing");
-      stored.reset();
-      EXPECT_EQ(content(), after) << c.what;
-      const std::vector<std::string> left = dir_.Entries();
-      EXPECT_LE(left.size(), 1u) << c.what << ": " << (left.empty() ? "" : left.front());
-    }
-  }
-}
-
-TEST_F(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
-  dir_.Write("FILES.BBS", "old\r\n");
-  const Text name(dir_.DosName("files.bbs"));
-  files_->OpenForReading(name);
-  Store(std::string(name.Bytes()), "new\r\n");
-  files_->OpenForReading(name);
-  Store(std::string(name.Bytes()), "newer\r\n");
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "newer\r\n");
-}
-
 // A listing cannot be replaced while another program has it open or is
 // deleting it. The store tries again for a while (here a short one), then
 // gives up and leaves the listing as the other program holds it.
-TEST_F(StoredFileTest, AListingHeldOpenElsewhereIsRefusedOnceTheWaitIsOver) {
+TEST_F(Win32StoredFileTest, AListingHeldOpenElsewhereIsRefusedOnceTheWaitIsOver) {
   struct Case {
     const char* what;
     DWORD share;
@@ -428,7 +282,7 @@ TEST_F(StoredFileTest, AListingHeldOpenElsewhereIsRefusedOnceTheWaitIsOver) {
   }
 }
 
-TEST_F(StoredFileTest, AListingLetGoOfWhileTheStoreWaitsIsStored) {
+TEST_F(Win32StoredFileTest, AListingLetGoOfWhileTheStoreWaitsIsStored) {
   dir_.Write("FILES.BBS", "old content\r\n");
   const Text name(dir_.DosName("FILES.BBS"));
   files_->OpenForReading(name);
@@ -447,7 +301,7 @@ TEST_F(StoredFileTest, AListingLetGoOfWhileTheStoreWaitsIsStored) {
 
 // Without a new file beside it the listing could only be rewritten in
 // place, which a full disk or a crash could tear: it is refused instead.
-TEST_F(StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
+TEST_F(Win32StoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
   dir_.MakeDir("AREA");
   dir_.Write("AREA/FILES.BBS", "an old listing, longer\r\n");
   const BY_HANDLE_FILE_INFORMATION before = InformationOf(dir_.Wide("AREA/FILES.BBS"));
