@@ -217,11 +217,12 @@ TEST(CompareTest, OptionsStandBeforeOrAfterTheNumber) {
 
 TEST(CompareTest, UnknownOptionsAreRefusedAndTouchNothing) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--dry-run"}, {"-n"}, {"/5"}, {"5", "--Dry-Run"}, {"--check", "-x", "5"}, {"--"}}) {
+           {"--dry-run"}, {"-n"}, {"/5"}, {"5", "--Dry-Run"}, {"--check", "-x", "5"}, {"--"}, {"-"}, {"-", "5"}}) {
     MixedBoard mixed;
     const auto before = mixed.board.Snapshot();
     RunResult run = mixed.board.Run(args);
     const std::string& word = args.size() == 3 ? args[1] : args.back() == "5" ? args[0] : args.back();
+    // "- 5" was -5 to the number rule: no number starts with "-" and a space.
     EXPECT_EQ(run.status, 2) << word;
     EXPECT_EQ(run.out, "\x1b[31mUnknown option: " + (args.size() == 2 && args[0] == "5" ? args[1] : word) +
                            "\r\n" + UsageScreen())

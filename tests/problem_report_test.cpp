@@ -89,13 +89,13 @@ TEST(ProblemReportTest, NumbersThatDoNotFitFailBeforeTheRun) {
 // options after it.
 TEST(ProblemReportTest, UsageScreenOnRequest) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"?"}, {" ? "}, {"  ?"}, {"--help"}, {"-h"}, {"/?"}}) {
+           {"?"}, {" ? "}, {"  ?"}, {"--help"}, {"-h"}, {"/?"}, {"-?"}}) {
     Board board;
     board.Write("FLSEARCH.CTL", "A\r\n");
     board.Write("A/FILES.BBS", kLong);
     RunResult run = board.Run(args);
     EXPECT_EQ(run.status, 0) << args[0];
-    if (args[0].find('?') != std::string::npos && args[0] != "/?") {
+    if (args[0].find('?') != std::string::npos && args[0] != "/?" && args[0] != "-?") {
       EXPECT_EQ(run.out, UsageScreen()) << args[0];
     } else {
       EXPECT_EQ(run.out.substr(0, UsageScreen().size()), UsageScreen()) << args[0];

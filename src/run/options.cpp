@@ -10,8 +10,10 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// A lone "-" and "-?" are taken as options too: no number is written so,
+// and a user who types them means an option.
 bool IsOptionWord(std::string_view word) {
-  if (word.starts_with("--") || word.starts_with("/")) return true;
+  if (word.starts_with("--") || word.starts_with("/") || word == "-" || word == "-?") return true;
   return word.size() >= 2 && word[0] == '-' && IsLetter(word[1]);
 }
 
@@ -30,7 +32,7 @@ bool Take(const std::string& option, Options& options) {
     options.diff = true;
   } else if (option == "--all-rows") {
     options.all_rows = true;
-  } else if (option == "--help" || option == "-h" || option == "/?") {
+  } else if (option == "--help" || option == "-h" || option == "/?" || option == "-?") {
     options.help = true;
   } else if (option == "--version") {
     options.version = true;

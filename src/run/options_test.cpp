@@ -23,6 +23,7 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {.tail = "  --diff   --all-rows 2.5", .rest = "2.5", .diff = true, .all_rows = true},
       {.tail = "-h", .help = true},
       {.tail = "/?", .help = true},
+      {.tail = "-?", .help = true},
       {.tail = "--Help", .help = true},
       {.tail = "--version", .version = true},
       // Words that no option starts like stay with the number, as typed.
@@ -31,7 +32,8 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {.tail = "&h10 x", .rest = "&h10 x"},
       {.tail = "\t?", .rest = "\t?"},
       {.tail = "?", .rest = "?"},
-      {.tail = "- 5", .rest = "- 5"},
+      // A lone "-" is no number's start.
+      {.tail = "- 5", .rest = "5", .unknown = "-"},
       {.tail = "5\t--check", .rest = "5\t--check"},
       // The first unknown word is the one named.
       {.tail = "--dry-run", .unknown = "--dry-run"},

@@ -46,11 +46,14 @@ void Run::ShowOptions() {
       Line("  --diff      show how a run would change each listing, as a unified diff;"),
       Line("              store nothing"),
       Line("  --all-rows  carry the re-wrap through every row of a long description"),
-      Line("  --help      this screen (also -h and /?); ? shows the screen above only"),
+      Line("  --help      this screen (also -h, -? and /?); ? shows the screen above only"),
       Line("  --version   the version line"),
       texts::kCrLf,
-      Line("Exit status: 0 done, 1 a problem was reported. With --check or --diff:"),
-      Line("0 nothing would change, 1 some listing would, 2 a problem was reported."),
+      Line("A negative number, -5 among them, is taken as 0."),
+      texts::kCrLf,
+      Line("Exit status: 0 done, 1 a problem was reported, 2 an unknown option. With"),
+      Line("--check or --diff: 0 nothing would change, 1 some listing would, 2 a problem"),
+      Line("was reported or an unknown option given."),
   };
   for (const Text& line : lines) console_.ShowText(line);
 }
