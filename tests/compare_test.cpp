@@ -3,8 +3,12 @@
 // not know are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -98,7 +102,7 @@ TEST(CompareTest, CheckAndDiffWriteNothingAndTellByTheirStatus) {
             "3 listings checked, 1 would change (2 lines)\n");
   RunResult diff = mixed.board.Run({"5", "--diff"});
   EXPECT_EQ(diff.status, 1);
-  EXPECT_EQ(diff.out.substr(0, 52), "--- NEW\\FILES.BBS\n+++ NEW\\FILES.BBS\n@@ -1,3 +1,3 @@\n");
+  EXPECT_EQ(diff.out.substr(0, 52), "--- NEW/FILES.BBS\n+++ NEW/FILES.BBS\n@@ -1,3 +1,3 @@\n");
   RunResult both = mixed.board.Run({"--diff", "--check", "5"});
   EXPECT_EQ(both.out, check.out.substr(0, 36) + diff.out + check.out.substr(36));
   EXPECT_EQ(mixed.board.Snapshot(), before);
@@ -157,50 +161,71 @@ std::string RandomListing(std::mt19937& random) {
   return listing;
 }
 
-TEST(CompareTest, TheDiffPatchesEachListingIntoWhatARunStores) {
+// The whole diff, as it stands, applied in the board's directory by patch
+// -p0 and by git apply -p0, names every listing by its path there, in the
+// case of the directories on disk, and gives each what a run stores.
+TEST(CompareTest, TheWholeDiffPatchesTheBoardIntoWhatARunStores) {
   if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
   std::map<std::string, std::string> listings = {
-      {"CP437/FILES.BBS", "CAF\x82.ZIP     caf\x82 \xE1 \xB0\xB1\xB2 a description that runs on well past "
-                          "the sixtieth column\r\n" + kShort},
-      {"NUL/FILES.BBS", kShort + "A.ZIP\0 x\r\n" + kLong + kShort + kShort + kShort + kShort +
-                            kShort + kShort + kShort + kLong},
+      {"Cp437/FILES.BBS",
+       "CAF\x82.ZIP     caf\x82 \xE1 \xB0\xB1\xB2 a description that runs on well past "
+       "the sixtieth column\r\n" +
+           kShort},
+      {"Nul/Deeper/FILES.BBS", kShort + "A.ZIP\0 x\r\n" + kLong + kShort + kShort + kShort +
+                                   kShort + kShort + kShort + kShort + kLong},
       {"ENDS/FILES.BBS", "lone CR\rLF\ninside\r\n" + kLong + "no line end at the end"},
-      {"CTRLZ/FILES.BBS", kLong + kShort + "\x1A" "after the end\r\nof the content"},
-      {"ESC/FILES.BBS", "ESC.ZIP      \x1b[2J\x1b[31m an escape in a description that runs past "
-                        "column sixty\r\n"},
+      {"CTRLZ/FILES.BBS", kLong + kShort +
+                              "\x1A"
+                              "after the end\r\nof the content"},
+      {"ESC/FILES.BBS",
+       "ESC.ZIP      \x1b[2J\x1b[31m an escape in a description that runs past "
+       "column sixty\r\n"},
   };
   std::mt19937 random(2026);
   for (int i = 0; i < 40; ++i) listings["R" + std::to_string(i) + "/FILES.BBS"] = RandomListing(random);
-  Board board;
+  // The control lines name the directories in capitals, as DOS users do.
   std::string control;
   for (const auto& [name, bytes] : listings) {
-    board.Write(name, bytes);
-    control += name.substr(0, name.find('/')) + " x\r\n";
+    std::string area = name.substr(0, name.rfind('/'));
+    std::replace(area.begin(), area.end(), '/', '\\');
+    std::transform(area.begin(), area.end(), area.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    control += area + " x\r\n";
   }
-  board.Write("FLSEARCH.CTL", control);
-  RunResult diff = board.Run({"--diff", "5"});
+  const auto make_board = [&](Board& board) {
+    for (const auto& [name, bytes] : listings) board.Write(name, bytes);
+    board.Write("FLSEARCH.CTL", control);
+  };
+  Board stored;
+  make_board(stored);
+  const RunResult diff = stored.Run({"--diff", "5"});
   ASSERT_EQ(diff.status, 1);
-  board.Write("all.diff", diff.out);
-  ASSERT_EQ(board.Run({"5"}).status, 0);
-  const auto stored = board.Snapshot();
+  EXPECT_NE(diff.out.find("--- Nul/Deeper/FILES.BBS\n+++ Nul/Deeper/FILES.BBS\n"),
+            std::string::npos);
+  ASSERT_EQ(stored.Run({"5"}).status, 0);
 
-  // Each listing's part of the diff, applied to its old content.
-  for (const auto& [name, bytes] : listings) {
-    const std::string header = "--- " + name.substr(0, name.find('/')) + "\\FILES.BBS\n";
-    const std::size_t start = diff.out.find(header);
-    if (start == std::string::npos) {
-      EXPECT_EQ(bytes, stored.at(name)) << name << " has no diff but changed";
-      continue;
+  struct Tool {
+    const char* command;
+    const char* check;
+  };
+  for (const Tool tool : {Tool{"patch -p0 --quiet --binary", "patch --version"},
+                          Tool{"git apply -p0 --whitespace=nowarn", "git --version"}}) {
+    if (std::system((std::string(tool.check) + " >/dev/null 2>&1").c_str()) != 0) continue;
+    Board patched;
+    make_board(patched);
+    const std::string diff_file =
+        (patched.root().parent_path() / (patched.root().filename().string() + ".diff")).string();
+    {
+      std::ofstream out(diff_file, std::ios::binary);
+      out << diff.out;
     }
-    const std::size_t end = diff.out.find("\n--- ", start + header.size());
-    board.Write("part.diff", diff.out.substr(start, end == std::string::npos
-                                                        ? std::string::npos
-                                                        : end + 1 - start));
-    board.Write("old", bytes);
-    const std::string command = "cd '" + board.root().string() +
-                                "' && patch --quiet --binary old part.diff";
-    ASSERT_EQ(std::system(command.c_str()), 0) << name;
-    EXPECT_EQ(board.Read("old"), stored.at(name)) << name;
+    const std::string command =
+        "cd '" + patched.root().string() + "' && " + tool.command + " < '" + diff_file + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << tool.command;
+    std::filesystem::remove(diff_file);
+    for (const auto& [name, bytes] : listings) {
+      EXPECT_EQ(patched.Read(name), stored.Read(name)) << tool.command << ": " << name;
+    }
   }
 }
 

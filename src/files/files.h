@@ -68,7 +68,12 @@ class FileSystem {
   // Refuses what OpenForStoring would refuse before writing anything, but
   // creates, writes and changes nothing: for a file whose content stays.
   virtual void CheckStorable(const Text& name) = 0;
-
+  // The name a diff's header gives the file, which patch(1) and git apply
+  // open: where the name leads on the host, in the case of the entries on
+  // disk, with / between components; relative to the current directory
+  // when the file lies under it, absolute otherwise. Fails where opening
+  // the file for reading would fail on its name.
+  virtual std::string PatchName(const Text& name) = 0;
 };
 
 // The host's own file system.

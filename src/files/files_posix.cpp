@@ -25,6 +25,7 @@ struct PosixFiles {
   static void CheckStore(const HostPath& path, const struct stat* loaded) {
     CheckHostStore(path, loaded);
   }
+  static std::string PatchName(const HostPath& path) { return PatchNameOf(path); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,29 @@ TEST_F(HostFilesTest, ReadsAFileAgainFromItsStart) {
   EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
   input->Rewind();
   EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
+}
+
+// The names a diff's header gives: the entries' case on disk, / between
+// components, relative under the current directory and absolute outside it.
+TEST_F(HostFilesTest, PatchNamesAreTheHostsPathsFromTheCurrentDirectory) {
+  dir_.MakeDir("Area");
+  dir_.MakeDir("Area/Sub");
+  dir_.MakeDir("Other");
+  dir_.Write("Area/Sub/Files.Bbs", "x\r\n");
+  dir_.Write("Other/FILES.BBS", "x\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.Native("Area"));
+  const std::string outside = files_->PatchName(Text("..\\OTHER\\FILES.BBS"));
+  EXPECT_EQ(files_->PatchName(Text("SUB\\FILES.BBS")), "Sub/Files.Bbs");
+  EXPECT_EQ(files_->PatchName(Text(".\\sub\\files.bbs")), "Sub/Files.Bbs");
+  EXPECT_EQ(files_->PatchName(Text(dir_.DosName("AREA\\SUB\\FILES.BBS"))), "Sub/Files.Bbs");
+  files_->OpenForReading(Text("sub\\FILES.BBS"));
+  EXPECT_EQ(files_->PatchName(Text("sub\\FILES.BBS")), "Sub/Files.Bbs") << "as it was loaded";
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(std::filesystem::path(outside).is_absolute()) << outside;
+  EXPECT_TRUE(outside.ends_with("/Other/FILES.BBS")) << outside;
+  EXPECT_EQ(outside.find('\\'), std::string::npos) << outside;
+  EXPECT_TRUE(std::filesystem::exists(outside)) << outside;
 }
 
 TEST_F(HostFilesTest, RefusesMissingAndUnusableNames) {

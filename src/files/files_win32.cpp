@@ -33,6 +33,7 @@ struct Win32Files {
   static void CheckStore(const std::wstring& path, const FileStamp* loaded) {
     CheckHostStore(path, StampOrNothing(loaded));
   }
+  static std::string PatchName(const std::wstring& path) { return PatchNameOf(path); }
 };
 
 }  // namespace

@@ -6,13 +6,15 @@
 //   Host::Status    what a file was when it was opened for reading
 //   Host::Session   what the stores of one run learn once
 //   Host::Find(name), Host::OpenInput(path, Status*),
-//   Host::OpenStore(path, const Status*, Session&), Host::CheckStore(path, const Status*)
+//   Host::OpenStore(path, const Status*, Session&), Host::CheckStore(path, const Status*),
+//   Host::PatchName(path)
 //
 // A null status: the file was not loaded under that name, so there is no
 // state of it to compare with.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "base/text.h"
 #include "files/files.h"
@@ -42,6 +44,10 @@ class HostFileSystem final : public FileSystem {
     if (const Loaded* loaded = last_read_.Find(name))
       return Host::CheckStore(loaded->path, &loaded->status);
     Host::CheckStore(Host::Find(name), nullptr);
+  }
+  std::string PatchName(const Text& name) override {
+    if (const Loaded* loaded = last_read_.Find(name)) return Host::PatchName(loaded->path);
+    return Host::PatchName(Host::Find(name));
   }
 
  private:

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,6 +64,22 @@ Match FindEntry(const std::string& directory, const std::string& component) {
 }
 
 }  // namespace
+
+std::string PatchNameOf(const HostPath& found) {
+  std::string current(4096, '\0');
+  while (getcwd(current.data(), current.size()) == nullptr) {
+    if (errno != ERANGE) FailWithHostError(errno);
+    current.resize(2 * current.size());
+  }
+  current.resize(current.find('\0'));
+  const std::filesystem::path here = std::filesystem::path(current).lexically_normal();
+  std::filesystem::path path(found.path);
+  if (path.is_relative()) path = here / path;
+  path = path.lexically_normal();
+  const std::filesystem::path relative = path.lexically_relative(here);
+  if (!relative.empty() && *relative.begin() != "..") return relative.string();
+  return path.string();
+}
 
 std::string DriveVariable(char drive) {
   return std::string("CORVENDA_DRIVE_") + drive;

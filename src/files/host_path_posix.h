@@ -34,6 +34,11 @@ struct HostPath {
 // matches several entries.
 HostPath FindHostPath(const Text& name);
 
+// The path as a diff's header names the file (FileSystem::PatchName): made
+// absolute from the current directory and rid of "." and ".." components,
+// then relative to the current directory when it lies under it.
+std::string PatchNameOf(const HostPath& found);
+
 // The environment variable that names a drive's directory.
 std::string DriveVariable(char drive);
 

@@ -1,5 +1,7 @@
 #include "files/host_path_win32.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -7,6 +9,7 @@
 #include "base/failure.h"
 #include "files/dos_name.h"
 #include "host/cp437_win32.h"
+#include "host/unique_handle_win32.h"
 
 namespace corvenda {
 namespace {
@@ -42,6 +45,64 @@ std::wstring HostPathOf(const Text& name) {
     Fail(FailureKind::kPathFileAccessError);
   }
   return WideFromCp437(bytes);
+}
+
+namespace {
+
+std::wstring FullPathOf(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (size == 0) FailWithLastError();
+    const bool fits = size < full.size();
+    full.resize(size);
+    if (fits) return full;
+  }
+}
+
+std::wstring CurrentDirectory() {
+  std::wstring current(GetCurrentDirectoryW(0, nullptr), L'\0');
+  current.resize(GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
+  while (current.ends_with(L'\\')) current.pop_back();
+  return current;
+}
+
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() &&
+         CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string PatchNameOf(const std::wstring& path) {
+  const std::wstring full = FullPathOf(path);
+  // The root ("C:\" or "\\server\share\") as it is; each component after it
+  // as the directory lists it.
+  std::size_t at = full.find(L'\\', full.starts_with(L"\\\\") ? full.find(L'\\', 2) + 1 : 0);
+  at = at == std::wstring::npos ? full.size() : at + 1;
+  std::wstring real = full.substr(0, at);
+  while (at < full.size()) {
+    const std::size_t end = std::min(full.find(L'\\', at), full.size());
+    std::wstring component = full.substr(at, end - at);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((real + component).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      component = found.cFileName;
+      FindClose(search);
+    }
+    real += component;
+    if (end < full.size()) real += L'\\';
+    at = end + 1;
+  }
+  const std::wstring current = CurrentDirectory();
+  if (real.size() > current.size() + 1 && real[current.size()] == L'\\' &&
+      SameIgnoringCase(std::wstring_view(real).substr(0, current.size()), current)) {
+    real.erase(0, current.size() + 1);
+  }
+  std::replace(real.begin(), real.end(), L'\\', L'/');
+  return Cp437FromWide(real, '?');
 }
 
 }  // namespace corvenda

@@ -16,4 +16,10 @@ namespace corvenda {
 // which is no regular file; a device is never opened.
 std::wstring HostPathOf(const Text& name);
 
+// The path as a diff's header names the file (FileSystem::PatchName): made
+// full, each component that exists in the case it has on disk, relative to
+// the current directory when it lies under it, with / between components,
+// in code page 437.
+std::string PatchNameOf(const std::wstring& path);
+
 }  // namespace corvenda

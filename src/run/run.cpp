@@ -229,7 +229,10 @@ void Run::CheckListing() {
   change_report_->Checked(ListingName(), changed_entries_);
   if (changed_entries_ > 0 && change_report_->wants_diff()) {
     const std::span<const Text> entries = listing_->Entries();
-    ListingDiff(ListingName().Bytes(), listing_->bytes,
+    // A person reads the DOS name on the screen; patch(1) opens the host's.
+    const std::string name = change_report_->on_screen() ? std::string(ListingName().Bytes())
+                                                         : host_.files.PatchName(ListingName());
+    ListingDiff(name, listing_->bytes,
                 std::span<const std::uint64_t>(listing_->end.data(), entries.size()), entries,
                 [this](std::string_view line) { change_report_->DiffLine(line); });
   }

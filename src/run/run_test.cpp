@@ -69,6 +69,7 @@ class MemoryFiles final : public FileSystem {
   void CheckStorable(const Text&) override {
     if (on_storing) on_storing();
   }
+  std::string PatchName(const Text& name) override { return std::string(name.Bytes()); }
 
   std::map<std::string, std::string> files;
   std::function<void()> on_storing;
