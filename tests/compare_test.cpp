@@ -123,6 +123,28 @@ TEST(CompareTest, CheckAndDiffWriteNothingAndTellByTheirStatus) {
   EXPECT_EQ(no_diff.out, "");
 }
 
+// Colour on a file or a pipe only when asked for: the lines then carry
+// colour sequences and the listing's control bytes in caret notation.
+TEST(CompareTest, ColourIsForTheTerminalUnlessAskedFor) {
+  Board board;
+  board.Write("FLSEARCH.CTL", "A a\r\n");
+  board.Write("A/FILES.BBS", "ESC.ZIP      \x1b[2J " + kLong.substr(13));
+  const RunResult plain = board.Run({"--check", "--diff", "5"});
+  EXPECT_EQ(plain.out.find("\x1b[3"), std::string::npos);
+  EXPECT_NE(plain.out.find("\x1b[2J"), std::string::npos) << "the listing's own bytes";
+  EXPECT_EQ(board.Run({"--check", "--diff", "--color=never", "5"}).out, plain.out);
+  EXPECT_EQ(board.Run({"--check", "--diff", "--color=auto", "5"}).out, plain.out);
+  const RunResult coloured = board.Run({"--check", "--diff", "--color=always", "5"});
+  EXPECT_EQ(coloured.status, 1);
+  EXPECT_EQ(coloured.out.substr(0, 44), "\x1b[1;33mA\\FILES.BBS: 1 line would change\x1b[0m\n");
+  EXPECT_NE(coloured.out.find("\x1b[31m-ESC.ZIP      ^[[2J "), std::string::npos) << coloured.out;
+  EXPECT_EQ(coloured.out.find("\x1b[2J"), std::string::npos) << "no control byte of the listing";
+  // NO_COLOR gives way to --color.
+  EXPECT_EQ(board.Run({"--check", "--diff", "--color=always", "5"}, {"NO_COLOR=1"}).out,
+            coloured.out);
+  EXPECT_EQ(board.Run({"--check", "--diff", "5"}, {"NO_COLOR=1"}).out, plain.out);
+}
+
 TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
   Board board;
   board.Write("FLSEARCH.CTL", "A a\r\nMISSING m\r\nB b\r\n");

@@ -3,6 +3,7 @@
 // terminal shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -292,6 +293,29 @@ TEST_F(TerminalTest, TheDiffIsDrawnInColourWithTheListingsBytesAsText) {
   EXPECT_EQ(colours[7].front(), kRed);
   EXPECT_EQ(colours[8].front(), kGreen);
   EXPECT_EQ(colours[9].back(), kGreen) << "the long line's second row";
+  ExpectTerminalGivenBack();
+}
+
+// NO_COLOR takes the colour off what the report adds, the diff and its
+// lines, and leaves the screen of the run itself, its banner, as it is.
+TEST_F(TerminalTest, NoColorLeavesTheDiffPlainAndTheBannerAsItIs) {
+  board_.Write("FLSEARCH.CTL", "A a\r\n");
+  board_.Write("A/FILES.BBS", kLong + "\r\n");
+  TerminalPane& pane = Open(100, 25);
+  pane.Type("export NO_COLOR=1");
+  ASSERT_EQ(Run("top", "--check --diff"), 1);
+  const Rows rows = pane.Rows();
+  ASSERT_GE(rows.size(), 9u);
+  EXPECT_EQ(rows[1], kBanner);
+  EXPECT_EQ(rows[7].substr(0, 1), "-");
+  const auto colours = Foregrounds(pane.Rows(true));
+  EXPECT_TRUE(std::all_of(colours[1].begin(), colours[1].end(), [](int c) { return c == kGreen; }))
+      << "the banner keeps its own colour";
+  for (const std::size_t row : {3u, 4u, 5u, 6u, 7u, 8u}) {
+    EXPECT_TRUE(
+        std::all_of(colours[row].begin(), colours[row].end(), [](int c) { return c == kDefault; }))
+        << "row " << row << ": " << rows[row];
+  }
   ExpectTerminalGivenBack();
 }
 

@@ -55,7 +55,7 @@ void ChangeReport::Checked(const Text& name, int changed_lines) {
 }
 
 void ChangeReport::DiffLine(std::string_view line) {
-  if (!screen_) {
+  if (!screen_ && !colour_) {
     out_.Write(line);
     return;
   }
@@ -76,8 +76,13 @@ void ChangeReport::Summary() {
 }
 
 void ChangeReport::Line(const char* colour, std::string_view bytes) {
+  if (!colour_) colour = kPlainColour;
   if (!screen_) {
-    out_.Write(bytes);
+    if (!colour_) {
+      out_.Write(bytes);
+    } else {
+      out_.Write(std::string(colour) + Visible(bytes) + kPlainColour + "\n");
+    }
     return;
   }
   // In pieces: caret notation can make a long line longer than one text.

@@ -16,14 +16,28 @@
 #include "console/console.h"
 #include "host/report_output.h"
 #include "run/listing_diff.h"
+#include "run/options.h"
 
 namespace corvenda {
 
 class ChangeReport {
  public:
   // `list`: a line per listing and the summary; `diff`: the diffs.
-  ChangeReport(Console& console, ReportOutput& out, bool list, bool diff)
-      : console_(console), out_(out), list_(list), diff_(diff), screen_(out.ShowsScreen()) {}
+  // `colour`: whether its lines are coloured (ColourOn).
+  ChangeReport(Console& console, ReportOutput& out, bool list, bool diff, ColourChoice colour)
+      : console_(console),
+        out_(out),
+        list_(list),
+        diff_(diff),
+        screen_(out.ShowsScreen()),
+        colour_(ColourOn(colour, screen_)) {}
+
+  // Colour on a terminal for kAuto, everywhere for kAlways, nowhere for
+  // kNever. Coloured lines on a file or a pipe are for reading: they carry
+  // the listing's control bytes in caret notation, as the screen does.
+  static bool ColourOn(ColourChoice choice, bool screen) {
+    return choice == ColourChoice::kAlways || (choice == ColourChoice::kAuto && screen);
+  }
 
   bool on_screen() const { return screen_; }
   bool wants_diff() const { return diff_; }
@@ -46,6 +60,7 @@ class ChangeReport {
   bool list_;
   bool diff_;
   bool screen_;
+  bool colour_;
   int listings_checked_ = 0;
   int listings_changed_ = 0;
   long long lines_changed_ = 0;

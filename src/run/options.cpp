@@ -24,8 +24,23 @@ std::string Lower(std::string_view word) {
   return lower;
 }
 
-// False for a word that is no option of the program.
-bool Take(const std::string& option, Options& options) {
+std::optional<ColourChoice> ColourNamed(std::string_view value) {
+  if (value == "auto") return ColourChoice::kAuto;
+  if (value == "always") return ColourChoice::kAlways;
+  if (value == "never") return ColourChoice::kNever;
+  return std::nullopt;
+}
+
+// False for a word that is no option of the program. An option's name is
+// matched in any case, its value after "=" as it was typed.
+bool Take(std::string_view word, Options& options) {
+  const std::size_t equals = word.find('=');
+  const std::string option = Lower(word.substr(0, equals));
+  if (equals != std::string_view::npos) {
+    if (option != "--color") return false;
+    options.colour = ColourNamed(word.substr(equals + 1));
+    return options.colour.has_value();
+  }
   if (option == "--check") {
     options.check = true;
   } else if (option == "--diff") {
@@ -59,7 +74,7 @@ Options ReadOptions(std::string_view tail) {
     if (!IsOptionWord(word)) {
       if (!options.rest.empty()) options.rest += ' ';
       options.rest += word;
-    } else if (!Take(Lower(word), options) && options.unknown.empty()) {
+    } else if (!Take(word, options) && options.unknown.empty()) {
       options.unknown = word;
     }
   }

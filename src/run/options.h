@@ -6,10 +6,15 @@
 // number.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace corvenda {
+
+// --color=auto|always|never: whether what the program adds to its output
+// (the report of --check and --diff) is coloured. auto: on a terminal only.
+enum class ColourChoice { kAuto, kAlways, kNever };
 
 struct Options {
   // --check: report the listings a run would change, store nothing.
@@ -18,8 +23,11 @@ struct Options {
   bool diff = false;
   // --all-rows: carry the re-wrap through every screen row.
   bool all_rows = false;
-  // --help, -h or /?: the usage screen and the options.
+  // --help, -h, -? or /?: the usage screen and the options.
   bool help = false;
+  // --color=WHEN, when given; the value keeps its case, as an option's
+  // value does, and only the lower-case words are known.
+  std::optional<ColourChoice> colour;
   bool version = false;
   // The first option word the program does not know, as it was typed;
   // empty when there is none.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace corvenda {
@@ -15,6 +16,7 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
     std::string rest = "";
     std::string unknown = "";
     bool check = false, diff = false, all_rows = false, help = false, version = false;
+    std::optional<ColourChoice> colour = std::nullopt;
   } cases[] = {
       {.tail = ""},
       {.tail = "5", .rest = "5"},
@@ -26,6 +28,14 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {.tail = "-?", .help = true},
       {.tail = "--Help", .help = true},
       {.tail = "--version", .version = true},
+      {.tail = "--color=always --diff", .diff = true, .colour = ColourChoice::kAlways},
+      {.tail = "--COLOR=never", .colour = ColourChoice::kNever},
+      {.tail = "5 --color=auto", .rest = "5", .colour = ColourChoice::kAuto},
+      // A value keeps its case; a known name needs a known value.
+      {.tail = "--color=Always", .unknown = "--color=Always"},
+      {.tail = "--color=", .unknown = "--color="},
+      {.tail = "--color", .unknown = "--color"},
+      {.tail = "--check=yes", .unknown = "--check=yes"},
       // Words that no option starts like stay with the number, as typed.
       {.tail = "-3", .rest = "-3"},
       {.tail = "1  2", .rest = "1 2"},
@@ -52,6 +62,7 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
     EXPECT_EQ(options.all_rows, c.all_rows) << c.tail;
     EXPECT_EQ(options.help, c.help) << c.tail;
     EXPECT_EQ(options.version, c.version) << c.tail;
+    EXPECT_EQ(options.colour, c.colour) << c.tail;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <span>
@@ -100,8 +101,18 @@ Run::Request Run::StartUp(std::string_view command_tail) {
   return Request::kTrimmingRun;
 }
 
+// NO_COLOR, set and not empty, means never, unless --color says otherwise.
+ColourChoice Run::ColourChoiceOfRun() const {
+  if (options_.colour) return *options_.colour;
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0' ? ColourChoice::kNever : ColourChoice::kAuto;
+}
+
 bool Run::TrimmingRun() {
-  if (!options_.stores()) change_report_.emplace(console_, host_.report, options_.check, options_.diff);
+  if (!options_.stores()) {
+    change_report_.emplace(console_, host_.report, options_.check, options_.diff,
+                           ColourChoiceOfRun());
+  }
   // A report on a file or a pipe is all that goes there.
   if (!change_report_ || change_report_->on_screen()) {
     console_.ShowText(texts::kCrLf);

@@ -43,6 +43,7 @@ class Run {
   bool TakeAreaPath(const Text& control_line);
   Text ListingName() const;
   ListingUse Use() const;
+  ColourChoice ColourChoiceOfRun() const;
   void LoadListing();
   void RewrapListing();
   // Whether the rule changes the entry; the entry becomes its result when
