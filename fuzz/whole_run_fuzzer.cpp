@@ -212,6 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path started_in = fs::current_path();
   fs::current_path(root);
   MemorySink sink;
+  // Standard error, which takes what the report of --check and --diff on a
+  // file does not, and an unknown option's refusal.
+  MemoryReportOutput errors;
   int status = -1;
   {
     MemoryBreakControl breaks;
@@ -220,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoKeyboard keyboard;
     MemoryStopRequest stop;
     MemoryReportOutput report;
-    Host host{*files, screen, keyboard, stop, report};
+    Host host{*files, screen, keyboard, stop, report, errors};
     status = RunProgram(parts[0], host);
   }
   fs::current_path(started_in);
@@ -232,14 +235,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool done = out.ends_with("\x1b[31m Done\x1b[0m\r\n");
   const bool usage = out.ends_with(usage_end);
   const bool version = out.ends_with(" Release 1.00 of 22 December 2026\r\n");
-  const bool help = out.ends_with("some listing would, 2 a problem was reported.\r\n");
+  const bool help = out.ends_with("was reported or an unknown option given.\r\n");
+  const bool diagnosed = errors.bytes().starts_with("corvenda: ") && errors.bytes().ends_with("\n");
   // --check and --diff end with their summary, or nothing on a board where
   // nothing would change; they say 1 when something would, 2 after a report.
   const Options options = ReadOptions(parts[0]);
   if (!options.unknown.empty()) {
-    if (status != 2 || !usage) std::abort();
+    if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
   } else if (!options.stores()) {
-    if (status == 2 ? !usage : status > 1) std::abort();
+    if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
   } else if (status == 0 ? !(done || usage || version || help) : status != 1 || !usage) {
     std::abort();
   }

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     auto keyboard = corvenda::MakeHostKeyboard();
     auto stop = corvenda::MakeHostStopRequest();
     auto report = corvenda::MakeHostReportOutput();
-    corvenda::Host host{*files, *pc, *keyboard, *stop, *report};
+    auto errors = corvenda::MakeHostErrorOutput();
+    corvenda::Host host{*files, *pc, *keyboard, *stop, *report, *errors};
     return corvenda::RunProgram(tail, host);
   } catch (...) {
     return corvenda::kExitFailure;

@@ -85,7 +85,9 @@ TEST(CompareTest, AListingThatCannotBeStoredIsReportedEvenWhenItStays) {
        std::vector<std::vector<std::string>>{{}, {"--check"}}) {
     RunResult run = board.Run(args);
     EXPECT_EQ(run.status, args.empty() ? 1 : 2);
-    EXPECT_NE(run.out.find("Cannot write processed output back to this area"), std::string::npos);
+    // A run's screen keeps its report; the report of --check takes nothing else.
+    const std::string& report = args.empty() ? run.out : run.err;
+    EXPECT_NE(report.find("Cannot write processed output back to this area"), std::string::npos);
   }
   fs::permissions(board.root() / "A/FILES.BBS", fs::perms::owner_write, fs::perm_options::add);
 }
@@ -153,12 +155,24 @@ TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
   const auto before = board.Snapshot();
   RunResult run = board.Run({"--check"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "A\\FILES.BBS: 1 line would change\n" + Report(RunStage::kListing, "MISSING"));
+  // The findings so far on standard output, the problem on standard error.
+  EXPECT_EQ(run.out, "A\\FILES.BBS: 1 line would change\n");
+  EXPECT_EQ(run.err,
+            "corvenda: Problem: MISSING\\FILES.BBS\n"
+            "corvenda: Check for correct path in FLSEARCH.CTL\n");
   EXPECT_EQ(board.Snapshot(), before);
 
   Board no_control;
-  EXPECT_EQ(no_control.Run({"--diff"}).out, Report(RunStage::kControlFile));
-  EXPECT_EQ(no_control.Run({"--diff"}).status, 2);
+  const RunResult diff = no_control.Run({"--diff"});
+  EXPECT_EQ(diff.status, 2);
+  EXPECT_EQ(diff.out, "");
+  EXPECT_EQ(diff.err,
+            "corvenda: Problem: FLSEARCH.CTL\n"
+            "corvenda: Check for existance in current path and correct format\n");
+  const RunResult number = no_control.Run({"--check", "1E39"});
+  EXPECT_EQ(number.status, 2);
+  EXPECT_EQ(number.out, "");
+  EXPECT_EQ(number.err, "corvenda: Problem: Overflow\n");
 }
 
 // patch(1) applied to each old listing gives what a run stores, byte for
@@ -271,8 +285,9 @@ TEST(CompareTest, UnknownOptionsAreRefusedAndTouchNothing) {
     const std::string& word = args.size() == 3 ? args[1] : args.back() == "5" ? args[0] : args.back();
     // "- 5" was -5 to the number rule: no number starts with "-" and a space.
     EXPECT_EQ(run.status, 2) << word;
-    EXPECT_EQ(run.out, "\x1b[31mUnknown option: " + (args.size() == 2 && args[0] == "5" ? args[1] : word) +
-                           "\r\n" + UsageScreen())
+    EXPECT_EQ(run.out, "") << word;
+    EXPECT_EQ(run.err, "corvenda: Unknown option: " +
+                           (args.size() == 2 && args[0] == "5" ? args[1] : word) + "\n")
         << word;
     EXPECT_EQ(mixed.board.Snapshot(), before) << word;
   }

@@ -9,18 +9,14 @@
 namespace corvenda {
 namespace {
 
-// Console text comes one byte per call; this much is gathered before the
-// bytes are written out.
-constexpr std::size_t kBufferSize = 64 * 1024;
-
 class DescriptorSink final : public ConsoleSink {
  public:
-  explicit DescriptorSink(int fd) : fd_(fd) {
+  DescriptorSink(int fd, std::size_t buffer_size) : fd_(fd) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
-    buffer_.reserve(kBufferSize);
+    buffer_.reserve(buffer_size);
   }
   ~DescriptorSink() override { Flush(); }
   DescriptorSink(const DescriptorSink&) = delete;
@@ -35,7 +31,7 @@ class DescriptorSink final : public ConsoleSink {
       return;
     }
     buffer_.append(bytes);
-    if (buffer_.size() >= kBufferSize) Flush();
+    if (buffer_.size() >= buffer_.capacity()) Flush();
   }
 
   void Flush() override {
@@ -59,12 +55,18 @@ class DescriptorSink final : public ConsoleSink {
 
 }  // namespace
 
-std::unique_ptr<ConsoleSink> MakeDescriptorSink(int fd) {
-  return std::make_unique<DescriptorSink>(fd);
+std::unique_ptr<ConsoleSink> MakeDescriptorSink(int fd, std::size_t buffer_size) {
+  return std::make_unique<DescriptorSink>(fd, buffer_size);
 }
 
 std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {
   return MakeDescriptorSink(STDOUT_FILENO);
+}
+
+// Diagnostics are a few lines: a small buffer keeps the memory that a
+// run has for its work.
+std::unique_ptr<ConsoleSink> MakeStandardErrorSink() {
+  return MakeDescriptorSink(STDERR_FILENO, 4096);
 }
 
 }  // namespace corvenda

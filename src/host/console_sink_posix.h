@@ -2,14 +2,20 @@
 // a pipe instead of the real standard output.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "pc/console_sink.h"
 
 namespace corvenda {
 
-// Writes to `fd` in large blocks. Ignores SIGPIPE for the whole process, so
-// that a reader that went away cannot end the program.
-std::unique_ptr<ConsoleSink> MakeDescriptorSink(int fd);
+// Console text comes one byte per call; this much is gathered before the
+// bytes are written out.
+inline constexpr std::size_t kConsoleBufferSize = 64 * 1024;
+
+// Writes to `fd` in blocks of `buffer_size`. Ignores SIGPIPE for the whole
+// process, so that a reader that went away cannot end the program.
+std::unique_ptr<ConsoleSink> MakeDescriptorSink(int fd,
+                                                std::size_t buffer_size = kConsoleBufferSize);
 
 }  // namespace corvenda

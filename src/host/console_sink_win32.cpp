@@ -190,4 +190,8 @@ std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {
   return MakeHandleSink(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+std::unique_ptr<ConsoleSink> MakeStandardErrorSink() {
+  return MakeHandleSink(GetStdHandle(STD_ERROR_HANDLE));
+}
+
 }  // namespace corvenda

@@ -35,4 +35,7 @@ std::unique_ptr<HostTerminal> OpenHostTerminal();
 // sequences or not.
 bool StandardOutputShowsScreen();
 
+// Whether standard error is a terminal (on Windows, a console).
+bool StandardErrorIsTerminal();
+
 }  // namespace corvenda

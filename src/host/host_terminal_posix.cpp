@@ -180,4 +180,8 @@ std::unique_ptr<HostTerminal> OpenHostTerminal() {
 
 bool StandardOutputShowsScreen() { return isatty(STDOUT_FILENO) != 0; }
 
+bool StandardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
 }  // namespace corvenda

@@ -17,7 +17,21 @@ class StandardReportOutput final : public ReportOutput {
   std::unique_ptr<ConsoleSink> out_ = MakeStandardOutputSink();
 };
 
+class StandardErrorOutput final : public ReportOutput {
+ public:
+  bool ShowsScreen() override { return StandardErrorIsTerminal(); }
+  void Write(std::string_view bytes) override { out_->Write(bytes); }
+  void Flush() override { out_->Flush(); }
+
+ private:
+  std::unique_ptr<ConsoleSink> out_ = MakeStandardErrorSink();
+};
+
 }  // namespace
+
+std::unique_ptr<ReportOutput> MakeHostErrorOutput() {
+  return std::make_unique<StandardErrorOutput>();
+}
 
 std::unique_ptr<ReportOutput> MakeHostReportOutput() {
   return std::make_unique<StandardReportOutput>();

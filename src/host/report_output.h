@@ -23,4 +23,8 @@ class ReportOutput {
 
 std::unique_ptr<ReportOutput> MakeHostReportOutput();
 
+// Standard error, for what standard output does not take; ShowsScreen:
+// standard error is a terminal.
+std::unique_ptr<ReportOutput> MakeHostErrorOutput();
+
 }  // namespace corvenda

@@ -34,5 +34,7 @@ class MemorySink final : public ConsoleSink {
 // The host's standard output. Output problems (a closed pipe, a full disk)
 // are not the run's concern and are dropped without a word.
 std::unique_ptr<ConsoleSink> MakeStandardOutputSink();
+// The host's standard error, alike.
+std::unique_ptr<ConsoleSink> MakeStandardErrorSink();
 
 }  // namespace corvenda

@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "host/keyboard.h"
@@ -10,16 +11,21 @@ namespace {
 
 Text Red(const char* bytes) { return texts::kEsc + Text("[31m") + Text(bytes); }
 
-Text AdviceLine(RunStage run_stage) {
+const char* Advice(RunStage run_stage) {
   switch (run_stage) {
     case RunStage::kControlFile:
-      return Red("Check for existance in current path and correct format") + texts::kCrLf;
+      return "Check for existance in current path and correct format";
     case RunStage::kListing:
-      return Red("Check for correct path in FLSEARCH.CTL") + texts::kCrLf;
+      return "Check for correct path in FLSEARCH.CTL";
     case RunStage::kLines:
-      return Red("It might be over the 1000 entries processing limit") + texts::kCrLf;
-    default: return Red("Cannot write processed output back to this area") + texts::kCrLf;
+      return "It might be over the 1000 entries processing limit";
+    default:
+      return "Cannot write processed output back to this area";
   }
+}
+
+Text AdviceLine(RunStage run_stage) {
+  return Red(Advice(run_stage)) + texts::kCrLf;
 }
 
 // The fatal notice is put together here, since memory may be what ran out.
@@ -49,8 +55,19 @@ class NoticeLine {
 
 int Run::ProblemStatus() const { return options_.stores() ? kExitFailure : kExitTrouble; }
 
-int Run::ReportProblem() {
+int Run::ReportProblem(FailureKind kind) {
   reporting_ = true;
+  if (DiagnosticsToStandardError()) {
+    try {
+      if (change_report_) change_report_->Flush();
+      DiagnoseProblem(kind);
+    } catch (const Failure& failure) {
+      FatalNotice(failure);
+    } catch (const std::bad_alloc&) {
+      FatalNotice(Failure(FailureKind::kOutOfStringSpace, 0));
+    }
+    return ProblemStatus();
+  }
   try {
     // The change report so far comes before the problem report, whatever
     // output they share.
@@ -64,6 +81,33 @@ int Run::ReportProblem() {
     FatalNotice(Failure(FailureKind::kOutOfStringSpace, 0));
   }
   return ProblemStatus();
+}
+
+void Run::Diagnose(std::string_view words) {
+  const bool colour = ChangeReport::ColourOn(ColourChoiceOfRun(), host_.errors.ShowsScreen());
+  std::string line = colour ? "\x1b[31mcorvenda: " : "corvenda: ";
+  line += words;
+  line += colour ? "\x1b[0m\n" : "\n";
+  host_.errors.Write(line);
+  host_.errors.Flush();
+}
+
+// A problem of the start-up (a number that cannot be held) has no lines of
+// its own on the screen, which shows the usage screen for it: here its kind
+// says what it is.
+void Run::DiagnoseProblem(FailureKind kind) {
+  switch (run_stage_) {
+    case RunStage::kStartUp:
+      Diagnose("Problem: " + std::string(FailureText(kind)));
+      return;
+    case RunStage::kControlFile:
+      Diagnose("Problem: FLSEARCH.CTL");
+      break;
+    default:
+      Diagnose("Problem: " + std::string(area_path_.UpperAscii().Bytes()) + "\\FILES.BBS");
+      break;
+  }
+  Diagnose(Advice(run_stage_));
 }
 
 void Run::ShowReportLines() {
@@ -92,6 +136,21 @@ void Run::ShowReportLines() {
 // back as it was found. The cursor stays after the notice, where the
 // shell's prompt then follows it.
 void Run::FatalNotice(const Failure& failure) noexcept {
+  if (DiagnosticsToStandardError()) {
+    NoticeLine plain;
+    plain.Add("corvenda: ");
+    plain.Add(FailureText(failure.kind()));
+    plain.Add(" in line No line number in module CORVENDA at address ");
+    plain.AddCodePosition(failure.position());
+    plain.Add("\n");
+    try {
+      host_.errors.Write(plain.view());
+      host_.errors.Flush();
+    } catch (...) {
+      // Nothing is left to tell it with.
+    }
+    return;
+  }
   NoticeLine notice;
   notice.Add("\r\n");
   notice.Add(FailureText(failure.kind()));

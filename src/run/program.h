@@ -21,6 +21,8 @@ struct Host {
   StopRequest& stop;
   // Where the reports of --check and --diff go.
   ReportOutput& report;
+  // Standard error: the diagnostics that standard output does not take.
+  ReportOutput& errors;
 };
 
 // Exit status of a run that completed or showed the usage screen on request.

@@ -63,9 +63,13 @@ int Run::Main(std::string_view command_tail) {
         break;
       case Request::kVersion: ShowVersion(); break;
       case Request::kUnknownOption:
-        RefuseOption();
-        ShowUsage();
-        Finish();
+        if (RefusalOnScreen()) {
+          RefuseOption();
+          ShowUsage();
+          Finish();
+        } else {
+          Diagnose("Unknown option: " + options_.unknown);
+        }
         return kExitTrouble;
       case Request::kTrimmingRun:
         if (!TrimmingRun()) return Stopped();
@@ -74,10 +78,10 @@ int Run::Main(std::string_view command_tail) {
     Finish();
     if (change_report_ && change_report_->listings_changed() > 0) return kExitWouldChange;
     return kExitSuccess;
-  } catch (const Failure&) {
-    return ReportProblem();
+  } catch (const Failure& failure) {
+    return ReportProblem(failure.kind());
   } catch (const std::bad_alloc&) {
-    return ReportProblem();
+    return ReportProblem(FailureKind::kOutOfStringSpace);
   }
 }
 
@@ -141,6 +145,7 @@ bool Run::TrimmingRun() {
 // back to normal on a line of their own.
 int Run::Stopped() {
   if (change_report_) change_report_->Flush();
+  if (DiagnosticsToStandardError()) return kExitStoppedBase + host_.stop.Signal();
   console_.ShowText(StopLine());
   Finish();
   return kExitStoppedBase + host_.stop.Signal();

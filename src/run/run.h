@@ -61,9 +61,23 @@ class Run {
   void ShowVersion();
   void RefuseOption();
 
-  int ReportProblem();
+  int ReportProblem(FailureKind kind);
   void ShowReportLines();
   void FatalNotice(const Failure& failure) noexcept;
+
+  // Whether what standard output does not take goes to standard error: the
+  // report of --check and --diff on a file or a pipe takes nothing else.
+  bool DiagnosticsToStandardError() const {
+    return !options_.stores() && !host_.report.ShowsScreen();
+  }
+  // Whether an unknown option is drawn on the screen: both standard output
+  // and standard error are terminals.
+  bool RefusalOnScreen() const { return host_.report.ShowsScreen() && host_.errors.ShowsScreen(); }
+  // A line on standard error: "corvenda: " and the words, in the report's
+  // red where standard error is a terminal that takes colour.
+  void Diagnose(std::string_view words);
+  // The problem report as such lines: the same words as on the screen.
+  void DiagnoseProblem(FailureKind kind);
 
   Host& host_;
   Console& console_;

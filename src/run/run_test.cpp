@@ -102,7 +102,8 @@ class RunTest : public ::testing::Test {
  protected:
   int Run(std::string_view tail) { return RunOn(files, tail); }
   int RunOn(MemoryFiles& disk, std::string_view tail) {
-    Host host{disk, screen, keyboard, stop, report};
+    MemoryReportOutput errors;
+    Host host{disk, screen, keyboard, stop, report, errors};
     return RunProgram(tail, host);
   }
 
