@@ -1,6 +1,7 @@
 // End-to-end: standard output that takes nothing. The run goes on without
 // its console text, processes every area and ends with the right status.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -40,6 +41,31 @@ TEST(OutputTest, ARunNeedsNoReaderOfItsOutput) {
       EXPECT_EQ(run.err, "") << c.what;
     }
   }
+}
+
+// The report of --check and --diff is the answer: one that cannot be
+// written whole is an error, told on standard error with status 2, and a
+// reader that went away ends the program by SIGPIPE, as it ends diff(1).
+TEST(OutputTest, AReportThatCannotBeWrittenIsAnError) {
+  const std::string listing = MakeListing(200, 120);
+  Board board;
+  std::string control;
+  for (int area = 0; area < 40; ++area) {
+    control += "A" + std::to_string(area) + "\r\n";
+    board.Write("A" + std::to_string(area) + "/FILES.BBS", listing);
+  }
+  board.Write("FLSEARCH.CTL", control);
+  const auto before = board.Snapshot();
+  for (const char* mode : {"--check", "--diff"}) {
+    const RunResult full = board.RunCommand({CORVENDA_EXE, mode, "5"}, {}, Output::kFullDevice);
+    EXPECT_EQ(full.status, 2) << mode;
+    EXPECT_EQ(full.err, "corvenda: standard output: Disk full\n") << mode;
+  }
+  const RunResult gone =
+      board.RunCommand({CORVENDA_EXE, "--diff", "5"}, {}, Output::kPipeWithoutReader);
+  EXPECT_EQ(gone.status, 128 + SIGPIPE);
+  EXPECT_EQ(gone.err, "");
+  EXPECT_EQ(board.Snapshot(), before) << "nothing stored";
 }
 
 }  // namespace

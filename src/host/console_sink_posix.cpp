@@ -4,14 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+
+#include "host/host_error.h"
 
 namespace corvenda {
 namespace {
 
 class DescriptorSink final : public ConsoleSink {
  public:
-  DescriptorSink(int fd, std::size_t buffer_size) : fd_(fd) {
+  DescriptorSink(int fd, std::size_t buffer_size, bool end_on_broken_pipe)
+      : fd_(fd), end_on_broken_pipe_(end_on_broken_pipe) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -39,24 +43,42 @@ class DescriptorSink final : public ConsoleSink {
     buffer_.clear();
   }
 
+  std::optional<FailureKind> WriteFailure() const override { return failure_; }
+
  private:
+  // After a failed write the output is gone, and the run goes on without
+  // it: nothing more is tried.
   void WriteOut(std::string_view rest) {
-    while (!rest.empty()) {
+    while (!rest.empty() && !failure_) {
       const ssize_t written = ::write(fd_, rest.data(), rest.size());
       if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) break;  // the output is gone; the run goes on without it
+      if (written < 0 && errno == EPIPE && end_on_broken_pipe_) {
+        signal(SIGPIPE, SIG_DFL);
+        raise(SIGPIPE);
+      }
+      if (written <= 0) {
+        failure_ = written < 0 ? KindOfHostError(errno) : FailureKind::kDeviceFault;
+        break;
+      }
       rest.remove_prefix(static_cast<std::size_t>(written));
     }
   }
 
   int fd_;
+  bool end_on_broken_pipe_;
+  std::optional<FailureKind> failure_;
   std::string buffer_;
 };
 
 }  // namespace
 
-std::unique_ptr<ConsoleSink> MakeDescriptorSink(int fd, std::size_t buffer_size) {
-  return std::make_unique<DescriptorSink>(fd, buffer_size);
+std::unique_ptr<ConsoleSink> MakeDescriptorSink(int fd, std::size_t buffer_size,
+                                                bool end_on_broken_pipe) {
+  return std::make_unique<DescriptorSink>(fd, buffer_size, end_on_broken_pipe);
+}
+
+std::unique_ptr<ConsoleSink> MakeReportSink() {
+  return MakeDescriptorSink(STDOUT_FILENO, kConsoleBufferSize, true);
 }
 
 std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {

@@ -1,6 +1,8 @@
 #include "host/console_sink_win32.h"
+#include "host/host_error.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,17 +45,24 @@ class FileSink final : public BufferedSink {
   explicit FileSink(HANDLE out) : out_(out) {}
   ~FileSink() override { Flush(); }
 
+  std::optional<FailureKind> WriteFailure() const override { return failure_; }
+
  private:
+  // After a failed write the output is gone: nothing more is tried.
   void Send(std::string_view bytes) override {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && !failure_) {
       DWORD written = 0;
       const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-      if (!WriteFile(out_, bytes.data(), size, &written, nullptr) || written == 0) return;
+      if (!WriteFile(out_, bytes.data(), size, &written, nullptr) || written == 0) {
+        failure_ = KindOfHostError(static_cast<int>(GetLastError()));
+        return;
+      }
       bytes.remove_prefix(written);
     }
   }
 
   HANDLE out_;
+  std::optional<FailureKind> failure_;
 };
 
 void WriteCharacters(HANDLE console, std::wstring_view text) {
@@ -188,6 +197,11 @@ std::unique_ptr<ConsoleSink> MakeUtf8ConsoleSink(HANDLE console) {
 
 std::unique_ptr<ConsoleSink> MakeStandardOutputSink() {
   return MakeHandleSink(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+// A reader that went away is a failed write here, as any other.
+std::unique_ptr<ConsoleSink> MakeReportSink() {
+  return MakeStandardOutputSink();
 }
 
 std::unique_ptr<ConsoleSink> MakeStandardErrorSink() {

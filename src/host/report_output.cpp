@@ -12,9 +12,10 @@ class StandardReportOutput final : public ReportOutput {
   bool ShowsScreen() override { return StandardOutputShowsScreen(); }
   void Write(std::string_view bytes) override { out_->Write(bytes); }
   void Flush() override { out_->Flush(); }
+  std::optional<FailureKind> WriteFailure() override { return out_->WriteFailure(); }
 
  private:
-  std::unique_ptr<ConsoleSink> out_ = MakeStandardOutputSink();
+  std::unique_ptr<ConsoleSink> out_ = MakeReportSink();
 };
 
 class StandardErrorOutput final : public ReportOutput {
@@ -22,6 +23,7 @@ class StandardErrorOutput final : public ReportOutput {
   bool ShowsScreen() override { return StandardErrorIsTerminal(); }
   void Write(std::string_view bytes) override { out_->Write(bytes); }
   void Flush() override { out_->Flush(); }
+  std::optional<FailureKind> WriteFailure() override { return out_->WriteFailure(); }
 
  private:
   std::unique_ptr<ConsoleSink> out_ = MakeStandardErrorSink();

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/failure.h"
 
 namespace corvenda {
 
@@ -19,6 +22,8 @@ class ReportOutput {
   // bytes back until Flush.
   virtual void Write(std::string_view bytes) = 0;
   virtual void Flush() = 0;
+  // Why the bytes could not all be written, once a write failed.
+  virtual std::optional<FailureKind> WriteFailure() = 0;
 };
 
 std::unique_ptr<ReportOutput> MakeHostReportOutput();

@@ -1,6 +1,7 @@
 // For tests: a report output in memory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,12 @@ class MemoryReportOutput final : public ReportOutput {
   bool ShowsScreen() override { return screen; }
   void Write(std::string_view bytes) override { bytes_.append(bytes); }
   void Flush() override {}
+  std::optional<FailureKind> WriteFailure() override { return failure; }
 
   const std::string& bytes() const { return bytes_; }
   bool screen = false;
+  // What a write is to have failed with.
+  std::optional<FailureKind> failure;
 
  private:
   std::string bytes_;

@@ -73,6 +73,7 @@ int Run::Main(std::string_view command_tail) {
         return kExitTrouble;
       case Request::kTrimmingRun:
         if (!TrimmingRun()) return Stopped();
+        if (ReportWriteFailed()) return ReportWriteFailure();
         break;
     }
     Finish();
@@ -131,14 +132,27 @@ bool Run::TrimmingRun() {
   do {
     if (host_.stop.Signal() != 0) return false;
     ProcessArea(control_file);
+    // A report that can no longer be written ends the run: its findings
+    // would be a truncated answer.
+    if (ReportWriteFailed()) return true;
   } while (!control_file.AtEnd());
   if (change_report_) {
+    if (ReportWriteFailed()) return true;
     change_report_->Summary();
     change_report_->Flush();
   } else {
     console_.ShowText(Done());
   }
   return true;
+}
+
+bool Run::ReportWriteFailed() {
+  return DiagnosticsToStandardError() && host_.report.WriteFailure();
+}
+
+int Run::ReportWriteFailure() {
+  Diagnose("standard output: " + std::string(FailureText(*host_.report.WriteFailure())));
+  return kExitTrouble;
 }
 
 // The areas done so far stay done, the rest are not begun; the colours go

@@ -36,6 +36,10 @@ class Run {
   // False when a stop request ended it before an area.
   bool TrimmingRun();
   int Stopped();
+  // Whether writing the report of --check or --diff to a file or a pipe
+  // failed; the run then ends with one line on standard error and status 2.
+  bool ReportWriteFailed();
+  int ReportWriteFailure();
   void CountControlLines();
   void ShowProgressDots();
   void ProcessArea(TextFileReader& control_file);
