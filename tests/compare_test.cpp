@@ -147,6 +147,36 @@ TEST(CompareTest, ColourIsForTheTerminalUnlessAskedFor) {
   EXPECT_EQ(board.Run({"--check", "--diff", "5"}, {"NO_COLOR=1"}).out, plain.out);
 }
 
+// --quiet: nothing on either stream when all goes well, the status alone;
+// a problem still gives its report, on standard error, and its status.
+TEST(CompareTest, QuietSaysNothingButAProblem) {
+  MixedBoard mixed;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--check", "-q", "5"}, {"--diff", "--quiet", "5"}}) {
+    const RunResult run = mixed.board.Run(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_EQ(run.out, "") << args[0];
+    EXPECT_EQ(run.err, "") << args[0];
+  }
+  const RunResult stored = mixed.board.Run({"-q", "5"});
+  EXPECT_EQ(stored.status, 0);
+  EXPECT_EQ(stored.out, "");
+  EXPECT_EQ(stored.err, "");
+  EXPECT_EQ(mixed.board.Run({"--check", "-q", "5"}).status, 0) << "the quiet run stored";
+
+  mixed.board.Write("FLSEARCH.CTL", "KEPT k\r\nMISSING m\r\n");
+  const std::string report =
+      "corvenda: Problem: MISSING\\FILES.BBS\ncorvenda: Check for correct path in FLSEARCH.CTL\n";
+  const RunResult run = mixed.board.Run({"-q"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, report);
+  const RunResult check = mixed.board.Run({"--check", "-q"});
+  EXPECT_EQ(check.status, 2);
+  EXPECT_EQ(check.out, "");
+  EXPECT_EQ(check.err, report);
+}
+
 TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
   Board board;
   board.Write("FLSEARCH.CTL", "A a\r\nMISSING m\r\nB b\r\n");

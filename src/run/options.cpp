@@ -51,6 +51,8 @@ bool Take(std::string_view word, Options& options) {
     options.help = true;
   } else if (option == "--version") {
     options.version = true;
+  } else if (option == "--quiet" || option == "-q") {
+    options.quiet = true;
   } else {
     return false;
   }

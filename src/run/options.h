@@ -29,6 +29,8 @@ struct Options {
   // value does, and only the lower-case words are known.
   std::optional<ColourChoice> colour;
   bool version = false;
+  // --quiet or -q: nothing shown when all goes well.
+  bool quiet = false;
   // The first option word the program does not know, as it was typed;
   // empty when there is none.
   std::string unknown;

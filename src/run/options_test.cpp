@@ -17,6 +17,7 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
     std::string unknown = "";
     bool check = false, diff = false, all_rows = false, help = false, version = false;
     std::optional<ColourChoice> colour = std::nullopt;
+    bool quiet = false;
   } cases[] = {
       {.tail = ""},
       {.tail = "5", .rest = "5"},
@@ -28,6 +29,8 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {.tail = "-?", .help = true},
       {.tail = "--Help", .help = true},
       {.tail = "--version", .version = true},
+      {.tail = "-q 5", .rest = "5", .quiet = true},
+      {.tail = "--check --QUIET", .check = true, .quiet = true},
       {.tail = "--color=always --diff", .diff = true, .colour = ColourChoice::kAlways},
       {.tail = "--COLOR=never", .colour = ColourChoice::kNever},
       {.tail = "5 --color=auto", .rest = "5", .colour = ColourChoice::kAuto},
@@ -63,6 +66,7 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
     EXPECT_EQ(options.help, c.help) << c.tail;
     EXPECT_EQ(options.version, c.version) << c.tail;
     EXPECT_EQ(options.colour, c.colour) << c.tail;
+    EXPECT_EQ(options.quiet, c.quiet) << c.tail;
   }
 }
 

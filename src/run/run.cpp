@@ -115,18 +115,19 @@ ColourChoice Run::ColourChoiceOfRun() const {
 
 bool Run::TrimmingRun() {
   if (!options_.stores()) {
-    change_report_.emplace(console_, host_.report, options_.check, options_.diff,
-                           ColourChoiceOfRun());
+    // --quiet: the status alone tells.
+    change_report_.emplace(console_, host_.report, options_.check && !options_.quiet,
+                           options_.diff && !options_.quiet, ColourChoiceOfRun());
   }
   // A report on a file or a pipe is all that goes there.
-  if (!change_report_ || change_report_->on_screen()) {
+  if (ShowsProgress()) {
     console_.ShowText(texts::kCrLf);
     console_.ShowText(Banner());
     console_.ShowText(change_report_ ? CheckingHeading() : Heading());
   }
   run_stage_ = RunStage::kControlFile;
   CountControlLines();
-  if (!change_report_) ShowProgressDots();
+  if (!change_report_ && ShowsProgress()) ShowProgressDots();
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   control_line_ = 0;
   do {
@@ -140,7 +141,7 @@ bool Run::TrimmingRun() {
     if (ReportWriteFailed()) return true;
     change_report_->Summary();
     change_report_->Flush();
-  } else {
+  } else if (ShowsProgress()) {
     console_.ShowText(Done());
   }
   return true;
@@ -159,7 +160,7 @@ int Run::ReportWriteFailure() {
 // back to normal on a line of their own.
 int Run::Stopped() {
   if (change_report_) change_report_->Flush();
-  if (DiagnosticsToStandardError()) return kExitStoppedBase + host_.stop.Signal();
+  if (DiagnosticsToStandardError() || options_.quiet) return kExitStoppedBase + host_.stop.Signal();
   console_.ShowText(StopLine());
   Finish();
   return kExitStoppedBase + host_.stop.Signal();
@@ -200,7 +201,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
       StoreListing();
     }
   }
-  if (!change_report_) console_.ShowText(AreaMarker());
+  if (!change_report_ && ShowsProgress()) console_.ShowText(AreaMarker());
 }
 
 bool Run::TakeAreaPath(const Text& control_line) {

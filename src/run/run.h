@@ -72,7 +72,11 @@ class Run {
   // Whether what standard output does not take goes to standard error: the
   // report of --check and --diff on a file or a pipe takes nothing else.
   bool DiagnosticsToStandardError() const {
-    return !options_.stores() && !host_.report.ShowsScreen();
+    return (!options_.stores() || options_.quiet) && !host_.report.ShowsScreen();
+  }
+  // Whether the run shows its banner, heading and progress.
+  bool ShowsProgress() const {
+    return !options_.quiet && (!change_report_ || change_report_->on_screen());
   }
   // Whether an unknown option is drawn on the screen: both standard output
   // and standard error are terminals.

@@ -46,6 +46,8 @@ void Run::ShowOptions() {
       Line("  --diff      show how a run would change each listing, as a unified diff;"),
       Line("              store nothing"),
       Line("  --all-rows  carry the re-wrap through every row of a long description"),
+      Line("  --quiet     show nothing when all goes well (also -q); a problem is still"),
+      Line("              reported, on standard error when output is a file or a pipe"),
       Line("  --color=WHEN"),
       Line("              colour the report of --check and --diff: auto (on a terminal,"),
       Line("              the default; never when NO_COLOR is set), always, never"),
