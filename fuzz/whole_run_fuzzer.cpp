@@ -244,6 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
   } else if (!options.stores()) {
     if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
+  } else if (options.quiet && !options.help && !options.version && !usage) {
+    // --quiet shows nothing, and a problem goes to standard error.
+    if (status == 0 ? !out.empty() : status != 1 || !diagnosed) std::abort();
   } else if (status == 0 ? !(done || usage || version || help) : status != 1 || !usage) {
     std::abort();
   }
