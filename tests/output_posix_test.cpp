@@ -1,8 +1,10 @@
 // End-to-end: standard output that takes nothing. The run goes on without
-// its console text, processes every area and ends with the right status.
+// its console text and processes every area; output that failed is told on
+// standard error, with status 1.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,20 @@ TEST(OutputTest, ARunNeedsNoReaderOfItsOutput) {
       if (failing) control += "MISSING\r\n";
       board.Write("FLSEARCH.CTL", control);
       RunResult run = board.RunCommand({CORVENDA_EXE}, {}, c.output);
-      EXPECT_EQ(run.status, failing ? 1 : 0) << c.what << run.err;
+      // Output that fails does not stop the work, but the run says so.
+      const bool lost = c.output != Output::kClosed;
+      EXPECT_EQ(run.status, failing || lost ? 1 : 0) << c.what << run.err;
       for (int area = 0; area < 300; ++area) {
         ASSERT_EQ(board.Read("A" + std::to_string(area) + "/FILES.BBS"), Rewrapped(listing))
             << c.what << ", area " << area;
       }
-      EXPECT_EQ(run.err, "") << c.what;
+      if (lost) {
+        EXPECT_TRUE(run.err.starts_with("corvenda: standard output: "))
+            << c.what << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+      } else {
+        EXPECT_EQ(run.err, "") << c.what;
+      }
     }
   }
 }

@@ -34,6 +34,10 @@ class PcScreen : public PcServices {
 
   void ConsoleOutput(std::uint8_t byte) override;
   void FlushConsoleOutput() override { sink_.Flush(); }
+  std::optional<FailureKind> FinishConsoleOutput() override {
+    sink_.Flush();
+    return sink_.WriteFailure();
+  }
 
   bool BreakChecking() override { return breaks_.Checking(); }
   void SetBreakChecking(bool on) override { breaks_.SetChecking(on); }

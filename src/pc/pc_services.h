@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "base/failure.h"
 
 namespace corvenda {
 
@@ -90,6 +93,9 @@ class PcServices {
   virtual void ConsoleOutput(std::uint8_t byte) = 0;
   // Makes sure every byte given to ConsoleOutput has left the program.
   virtual void FlushConsoleOutput() = 0;
+  // Sends every byte still held, and tells why the console's bytes could
+  // not all be written, once a write failed.
+  virtual std::optional<FailureKind> FinishConsoleOutput() = 0;
 
   // DOS break checking (function 33h): whether the break keys interrupt the run.
   virtual bool BreakChecking() = 0;

@@ -53,7 +53,18 @@ int RunProgram(std::string_view command_tail, Host& host) {
   return run.Main(command_tail);
 }
 
+// A run's listings are its work: a screen that could not be written does
+// not undo them, but the run says so and ends with status 1.
 int Run::Main(std::string_view command_tail) {
+  const int status = Steps(command_tail);
+  if (!options_.stores() || status >= kExitStoppedBase) return status;
+  const std::optional<FailureKind> failure = host_.pc.FinishConsoleOutput();
+  if (!failure) return status;
+  Diagnose("standard output: " + std::string(FailureText(*failure)));
+  return kExitFailure;
+}
+
+int Run::Steps(std::string_view command_tail) {
   try {
     switch (StartUp(command_tail)) {
       case Request::kUsage: ShowUsage(); break;

@@ -32,6 +32,8 @@ class Run {
  private:
   enum class Request { kTrimmingRun, kUsage, kHelp, kVersion, kUnknownOption };
 
+  // Main without the last look at the screen's output.
+  int Steps(std::string_view command_tail);
   Request StartUp(std::string_view command_tail);
   // False when a stop request ended it before an area.
   bool TrimmingRun();

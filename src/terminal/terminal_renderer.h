@@ -49,6 +49,7 @@ class TerminalRenderer final : public ConsoleSink, public ScreenObserver {
   // The program's console bytes themselves are not shown.
   void Write(std::string_view) override {}
   void Flush() override;
+  std::optional<FailureKind> WriteFailure() const override { return writer_.WriteFailure(); }
 
   void CellWritten(int row, int column, Cell cell) override;
   void Scrolled(ScreenRect rect, int rows, std::uint8_t fill) override;

@@ -34,6 +34,7 @@ class TerminalWriter {
   // shown where the cursor is.
   void Restore();
   void Flush();
+  std::optional<FailureKind> WriteFailure() const { return out_.WriteFailure(); }
 
  private:
   void Send(std::string_view bytes) { out_.Write(bytes); }
