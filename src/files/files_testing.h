@@ -17,10 +17,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "base/failure.h"
+#include "base/failure_testing.h"
 #include "base/text.h"
 #include "files/files.h"
+#include "files/scratch_dir_testing.h"
 
 namespace corvenda {
 
@@ -35,6 +40,30 @@ inline void StoreWhole(FileSystem& files, const std::string& name, const std::st
   std::unique_ptr<StoredFile> stored = files.OpenForStoring(Text(name));
   stored->Write(bytes);
   stored->Commit();
+}
+
+// Two stores of one listing at once, as two runs make them, the first
+// committed first: what each commit gave, and what the directory holds
+// after.
+struct TwoStores {
+  std::optional<FailureKind> first, second;
+  std::string content;
+  std::vector<std::string> entries;
+};
+
+inline TwoStores StoreTwiceAtOnce(FileSystem& files, const ScratchDir& dir) {
+  dir.Write("FILES.BBS", "old\r\n");
+  const Text name(dir.DosName("FILES.BBS"));
+  std::unique_ptr<StoredFile> first = files.OpenForStoring(name);
+  first->Write("first\r\n");
+  std::unique_ptr<StoredFile> second = files.OpenForStoring(name);
+  second->Write("second\r\n");
+  TwoStores stores;
+  stores.first = FailureOf([&] { first->Commit(); });
+  stores.second = FailureOf([&] { second->Commit(); });
+  stores.content = dir.Read("FILES.BBS");
+  stores.entries = dir.Entries();
+  return stores;
 }
 
 // Which file a name leads to on its file system: a replace changes it.

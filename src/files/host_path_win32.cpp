@@ -49,18 +49,6 @@ std::wstring HostPathOf(const Text& name) {
 
 namespace {
 
-std::wstring FullPathOf(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (size == 0) FailWithLastError();
-    const bool fits = size < full.size();
-    full.resize(size);
-    if (fits) return full;
-  }
-}
-
 std::wstring CurrentDirectory() {
   std::wstring current(GetCurrentDirectoryW(0, nullptr), L'\0');
   current.resize(GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
@@ -75,6 +63,18 @@ bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
 }
 
 }  // namespace
+
+std::wstring FullPathOf(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (size == 0) FailWithLastError();
+    const bool fits = size < full.size();
+    full.resize(size);
+    if (fits) return full;
+  }
+}
 
 std::string PatchNameOf(const std::wstring& path) {
   const std::wstring full = FullPathOf(path);

@@ -16,6 +16,9 @@ namespace corvenda {
 // which is no regular file; a device is never opened.
 std::wstring HostPathOf(const Text& name);
 
+// The full name of a path, as GetFullPathNameW makes it.
+std::wstring FullPathOf(const std::wstring& path);
+
 // The path as a diff's header names the file (FileSystem::PatchName): made
 // full, each component that exists in the case it has on disk, relative to
 // the current directory when it lies under it, with / between components,

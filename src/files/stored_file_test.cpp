@@ -103,16 +103,11 @@ TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
 // leftovers leaves the first one's temporary file alone, the first one
 // stores its listing, and the second, which finds it changed, leaves it.
 TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
-  dir_.Write("FILES.BBS", "old\r\n");
-  const Text name(dir_.DosName("FILES.BBS"));
-  std::unique_ptr<StoredFile> first = files_->OpenForStoring(name);
-  first->Write("first\r\n");
-  std::unique_ptr<StoredFile> second = files_->OpenForStoring(name);
-  second->Write("second\r\n");
-  EXPECT_EQ(FailureOf([&] { first->Commit(); }), std::nullopt);
-  EXPECT_EQ(FailureOf([&] { second->Commit(); }), FailureKind::kPermissionDenied);
-  EXPECT_EQ(dir_.Read("FILES.BBS"), "first\r\n");
-  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
+  const TwoStores stores = StoreTwiceAtOnce(*files_, dir_);
+  EXPECT_EQ(stores.first, std::nullopt);
+  EXPECT_EQ(stores.second, FailureKind::kPermissionDenied);
+  EXPECT_EQ(stores.content, "first\r\n");
+  EXPECT_EQ(stores.entries, std::vector<std::string>{"FILES.BBS"});
 }
 
 TEST_F(StoredFileTest, CreatesAMissingFile) {

@@ -14,6 +14,7 @@
 #include "base/source_location.h"
 #include "files/file_status_win32.h"
 #include "files/host_files_win32.h"
+#include "files/host_path_win32.h"
 #include "files/temp_name.h"
 #include "host/host_error.h"
 #include "host/unique_handle_win32.h"
@@ -90,15 +91,7 @@ class Patience {
 // The full name in the system's own form ("\??\C:\...", "\??\UNC\..."),
 // which a rename by handle takes on every version of Windows.
 std::wstring SystemPathOf(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (size == 0) FailWithLastError();
-    const bool fits = size < full.size();
-    full.resize(size);
-    if (fits) break;
-  }
+  const std::wstring full = FullPathOf(path);
   if (full.starts_with(L"\\\\?\\")) return L"\\??\\" + full.substr(4);
   if (full.starts_with(L"\\\\")) return L"\\??\\UNC\\" + full.substr(2);
   return L"\\??\\" + full;

@@ -3,40 +3,36 @@
 #include "host/host_terminal.h"
 #include "pc/console_sink.h"
 
+#include <utility>
+
 namespace corvenda {
 namespace {
 
-class StandardReportOutput final : public ReportOutput {
+// A standard stream: whether it shows a screen, as the host tells, and its
+// sink.
+class StreamOutput final : public ReportOutput {
  public:
-  // As the host's PC services decide.
-  bool ShowsScreen() override { return StandardOutputShowsScreen(); }
+  StreamOutput(bool (*shows_screen)(), std::unique_ptr<ConsoleSink> out)
+      : shows_screen_(shows_screen), out_(std::move(out)) {}
+  bool ShowsScreen() override { return shows_screen_(); }
   void Write(std::string_view bytes) override { out_->Write(bytes); }
   void Flush() override { out_->Flush(); }
   std::optional<FailureKind> WriteFailure() override { return out_->WriteFailure(); }
 
  private:
-  std::unique_ptr<ConsoleSink> out_ = MakeReportSink();
-};
-
-class StandardErrorOutput final : public ReportOutput {
- public:
-  bool ShowsScreen() override { return StandardErrorIsTerminal(); }
-  void Write(std::string_view bytes) override { out_->Write(bytes); }
-  void Flush() override { out_->Flush(); }
-  std::optional<FailureKind> WriteFailure() override { return out_->WriteFailure(); }
-
- private:
-  std::unique_ptr<ConsoleSink> out_ = MakeStandardErrorSink();
+  bool (*shows_screen_)();
+  std::unique_ptr<ConsoleSink> out_;
 };
 
 }  // namespace
 
 std::unique_ptr<ReportOutput> MakeHostErrorOutput() {
-  return std::make_unique<StandardErrorOutput>();
+  return std::make_unique<StreamOutput>(StandardErrorIsTerminal, MakeStandardErrorSink());
 }
 
+// Whether it shows the screen is as the host's PC services decide.
 std::unique_ptr<ReportOutput> MakeHostReportOutput() {
-  return std::make_unique<StandardReportOutput>();
+  return std::make_unique<StreamOutput>(StandardOutputShowsScreen, MakeReportSink());
 }
 
 }  // namespace corvenda

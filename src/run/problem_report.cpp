@@ -31,6 +31,17 @@ Text AdviceLine(RunStage run_stage) {
 // The fatal notice is put together here, since memory may be what ran out.
 class NoticeLine {
  public:
+  // The notice of `failure` between `before` and `after`.
+  NoticeLine(std::string_view before, const Failure& failure, std::string_view after) {
+    Add(before);
+    Add(FailureText(failure.kind()));
+    Add(" in line No line number in module CORVENDA at address ");
+    AddCodePosition(failure.position());
+    Add(after);
+  }
+  std::string_view view() const { return std::string_view(bytes_, size_); }
+
+ private:
   void Add(std::string_view bytes) {
     for (const char byte : bytes) {
       if (size_ < sizeof bytes_) bytes_[size_++] = byte;
@@ -44,9 +55,7 @@ class NoticeLine {
       if (shift == 16) Add(":");
     }
   }
-  std::string_view view() const { return std::string_view(bytes_, size_); }
 
- private:
   char bytes_[128];
   std::size_t size_ = 0;
 };
@@ -137,12 +146,7 @@ void Run::ShowReportLines() {
 // shell's prompt then follows it.
 void Run::FatalNotice(const Failure& failure) noexcept {
   if (DiagnosticsToStandardError()) {
-    NoticeLine plain;
-    plain.Add("corvenda: ");
-    plain.Add(FailureText(failure.kind()));
-    plain.Add(" in line No line number in module CORVENDA at address ");
-    plain.AddCodePosition(failure.position());
-    plain.Add("\n");
+    const NoticeLine plain("corvenda: ", failure, "\n");
     try {
       host_.errors.Write(plain.view());
       host_.errors.Flush();
@@ -151,12 +155,7 @@ void Run::FatalNotice(const Failure& failure) noexcept {
     }
     return;
   }
-  NoticeLine notice;
-  notice.Add("\r\n");
-  notice.Add(FailureText(failure.kind()));
-  notice.Add(" in line No line number in module CORVENDA at address ");
-  notice.AddCodePosition(failure.position());
-  notice.Add("\r\n");
+  const NoticeLine notice("\r\n", failure, "\r\n");
   try {
     console_.WriteDirect(notice.view());
     if (host_.keyboard.ConsoleIsInteractive()) {
