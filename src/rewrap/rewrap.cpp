@@ -46,28 +46,6 @@ std::size_t CopyWord(const char* from, const char* end, char* to) {
   return copied;
 }
 
-// How many spaces [from, end) starts with, found eight bytes a step: the
-// runs between words vary in length, and a byte at a time the end of each
-// would be a branch mispredicted.
-std::size_t SpacesAhead(const char* from, const char* end) {
-  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7F;
-  constexpr std::uint64_t kSpaces = 0x2020202020202020;
-  std::size_t skipped = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - (from + skipped) >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, from + skipped, 8);
-      const std::uint64_t other = word ^ kSpaces;
-      // The top bit of each byte that is not a space, exactly.
-      const std::uint64_t marks = (((other & kLow) + kLow) | other) & ~kLow;
-      if (marks != 0) return skipped + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-      skipped += 8;
-    }
-  }
-  while (from + skipped < end && from[skipped] == ' ') ++skipped;
-  return skipped;
-}
-
 // Reduces every run of spaces that holds a column from 61 on to one space,
 // as a left-to-right scan that rejoins the line at each such space: the part
 // before the space and the part from it are both stripped of spaces at
@@ -106,7 +84,7 @@ bool CollapseSpaces(std::string_view line, std::string& out,
     const std::size_t column = kept - front + 1;
     while (kept > front && to[kept - 1] == ' ') --kept;
     while (front < kept && to[front] == ' ') ++front;
-    next += SpacesAhead(from + next, from + end);
+    next = static_cast<std::size_t>(SkipPast(from + next, from + end, ' ') - from);
     while (end > next && from[end - 1] == ' ') --end;
 
     const std::size_t stripped = (column - 1) - (kept - front);
@@ -275,19 +253,17 @@ bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
 }
 
 SettledLineTest::SettledLineTest(Real indent) : indent_(indent) {
-  // The padding after column 1 is the most a cut can get and after column
-  // 60 the least; where either does not fit, every line is told from its
-  // bytes, which fail as the re-wrap does.
-  try {
-    const long after_odd = ToInt16(31.0 + static_cast<double>(indent) + 61.0);
-    const long after_even = ToInt16(31.0 + static_cast<double>(indent) + 60.0);
-    const long least = ToInt16(31.0 + static_cast<double>(indent) + 2.0);
-    if (least < 0 || after_odd > Text::kMaxLength) return;
-    padding_base_ = {after_even + 2, after_odd + 1};
-    safe_length_ = static_cast<std::size_t>(Text::kMaxLength - after_odd);
-  } catch (const Failure&) {
-    safe_length_ = 0;
-  }
+  // Where a cut's padding could make the re-wrap fail, or the most of them
+  // does not fit in a line, every line is told from its bytes, which fail
+  // as the re-wrap does.
+  const std::optional<std::size_t> most = MostPadding(indent);
+  if (!most || *most > static_cast<std::size_t>(Text::kMaxLength)) return;
+  // The most is the padding after column 1, an odd one; the one after
+  // column 2 is formed alike, and between the two it cannot fail.
+  const auto after_odd = static_cast<long>(*most);
+  const long after_even = ToInt16(31.0 + static_cast<double>(indent) + 60.0);
+  padding_base_ = {after_even + 2, after_odd + 1};
+  safe_length_ = static_cast<std::size_t>(Text::kMaxLength - after_odd);
 }
 
 // The shapes of a long line:

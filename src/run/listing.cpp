@@ -35,10 +35,6 @@ class PrefixedInput final : public InputFile {
   std::exception_ptr failure_;
 };
 
-}  // namespace
-
-namespace {
-
 // Reads `file` in blocks of `buffer`'s size into it, after the `filled`
 // bytes that are in it already, and tells each block as a PlainListingScan
 // does: a line that a block does not end goes to the front of the buffer,

@@ -149,7 +149,6 @@ bool Run::TrimmingRun() {
     if (ReportWriteFailed()) return true;
   } while (!control_file.AtEnd());
   if (change_report_) {
-    if (ReportWriteFailed()) return true;
     change_report_->Summary();
     change_report_->Flush();
   } else if (ShowsProgress()) {
@@ -171,7 +170,8 @@ int Run::ReportWriteFailure() {
 // back to normal on a line of their own.
 int Run::Stopped() {
   if (change_report_) change_report_->Flush();
-  if (DiagnosticsToStandardError() || options_.quiet) return kExitStoppedBase + host_.stop.Signal();
+  // Where no progress was shown, there is nothing to end.
+  if (!ShowsProgress()) return kExitStoppedBase + host_.stop.Signal();
   console_.ShowText(StopLine());
   Finish();
   return kExitStoppedBase + host_.stop.Signal();
@@ -244,19 +244,19 @@ void Run::RewrapListing() {
     changed_entries_ = *listing.told_changes;
     return;
   }
+  // --check alone only counts the entries that change, and builds no
+  // result where the rule tells without one.
+  const bool counts_only = Use() == ListingUse::kCheck && rule_.KeepsWithoutResult();
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    if (RewrapChanges(listing.entries[k], listing.verdict[k])) listing.exact[k] = false;
+    if (RewrapChanges(listing.entries[k], listing.verdict[k], counts_only))
+      listing.exact[k] = false;
     if (!listing.exact[k]) ++changed_entries_;
   }
 }
 
-// --check alone only counts the entries that change, and builds no result
-// where the rule tells without one.
-bool Run::RewrapChanges(Text& entry, Verdict verdict) const {
+bool Run::RewrapChanges(Text& entry, Verdict verdict, bool counts_only) const {
   if (verdict == Verdict::kKeeps) return false;
-  if (Use() == ListingUse::kCheck && rule_.KeepsWithoutResult()) {
-    return verdict == Verdict::kChanges || !rule_.Keeps(entry.Bytes());
-  }
+  if (counts_only) return verdict == Verdict::kChanges || !rule_.Keeps(entry.Bytes());
   return rule_.Apply(entry);
 }
 

@@ -52,9 +52,9 @@ class Run {
   ColourChoice ColourChoiceOfRun() const;
   void LoadListing();
   void RewrapListing();
-  // Whether the rule changes the entry; the entry becomes its result when
-  // the run needs that.
-  bool RewrapChanges(Text& entry, Verdict verdict) const;
+  // Whether the rule changes the entry; the entry becomes its result unless
+  // the run `counts_only`.
+  bool RewrapChanges(Text& entry, Verdict verdict, bool counts_only) const;
   void StoreListing();
   // The area's step once its listing is re-wrapped, when nothing is stored:
   // the check of the store, then what the report says of the listing.
