@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 const std::string kLong =
     "LONG.ZIP     a description that runs on well past the sixtieth column of the line\r\n";
 const std::string kShort = "SHORT.ZIP    fits on the first row\r\n";
+// A line whose second run moves a word again: its runs of spaces before
+// column 61 are not the padding of the first.
+const std::string kMovesTwice =
+    "NAME.ZIP     x   ab         word     longerword  x         word word ab   "
+    "word ab  longerword ab   x   \r\n";
 
 // A board of three areas: one with nothing to re-wrap, one already
 // re-wrapped with indent 5, one that needs it.
@@ -205,6 +210,53 @@ TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
   EXPECT_EQ(number.err, "corvenda: Problem: Overflow\n");
 }
 
+// A listing that two control lines name is told as a run leaves it, which
+// works on it the second time from what it stored the first: once, at its
+// last naming, and before a problem that comes between the two.
+TEST(CompareTest, AListingNamedTwiceIsToldOnceAsTheRunLeavesIt) {
+  const auto stored_by = [](const std::string& control) {
+    Board board;
+    board.Write("FLSEARCH.CTL", control);
+    board.Write("TWICE/FILES.BBS", kMovesTwice);
+    board.Write("A/FILES.BBS", kLong);
+    board.Run({"5"});
+    return board.Read("TWICE/FILES.BBS");
+  };
+  const std::string once = stored_by("TWICE t\r\n");
+  const std::string twice = stored_by("TWICE t\r\nA a\r\ntwice t\r\n");
+  ASSERT_NE(once, twice) << "the second pass must move a word";
+  // The diff's new line: the stored one, without its LF.
+  const auto added = [](const std::string& diff) {
+    const std::size_t plus = diff.find("\n+NAME.ZIP");
+    return plus == std::string::npos ? std::string()
+                                     : diff.substr(plus + 2, diff.find('\n', plus + 1) - plus - 2);
+  };
+
+  Board board;
+  board.Write("FLSEARCH.CTL", "TWICE t\r\nA a\r\ntwice t\r\n");
+  board.Write("TWICE/FILES.BBS", kMovesTwice);
+  board.Write("A/FILES.BBS", kLong);
+  const auto before = board.Snapshot();
+  const RunResult check = board.Run({"--check", "5"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "A\\FILES.BBS: 1 line would change\n"
+            "twice\\FILES.BBS: 1 line would change\n"
+            "2 listings checked, 2 would change (2 lines)\n");
+  const RunResult diff = board.Run({"--diff", "5"});
+  EXPECT_EQ(diff.out.find("--- TWICE/FILES.BBS\n"), diff.out.rfind("--- TWICE/FILES.BBS\n"));
+  EXPECT_GT(diff.out.find("--- TWICE/FILES.BBS\n"), diff.out.find("--- A/FILES.BBS\n"));
+  EXPECT_EQ(added(diff.out) + "\n", twice);
+  EXPECT_EQ(board.Snapshot(), before);
+
+  board.Write("FLSEARCH.CTL", "TWICE t\r\nMISSING m\r\nTWICE t\r\n");
+  const RunResult stopped = board.Run({"--check", "--diff", "5"});
+  EXPECT_EQ(stopped.status, 2);
+  EXPECT_EQ(stopped.out.substr(0, 37), "TWICE\\FILES.BBS: 1 line would change\n");
+  EXPECT_EQ(added(stopped.out) + "\n", once);
+  EXPECT_EQ(stopped.err.substr(0, 37), "corvenda: Problem: MISSING\\FILES.BBS\n");
+}
+
 // patch(1) applied to each old listing gives what a run stores, byte for
 // byte, whatever the listing holds: code page 437, a NUL, a line ended by a
 // CR alone, an LF inside a line, a Ctrl-Z tail, a last line without its end.
@@ -246,6 +298,7 @@ TEST(CompareTest, TheWholeDiffPatchesTheBoardIntoWhatARunStores) {
       {"ESC/FILES.BBS",
        "ESC.ZIP      \x1b[2J\x1b[31m an escape in a description that runs past "
        "column sixty\r\n"},
+      {"Twice/FILES.BBS", kShort + kMovesTwice},
   };
   std::mt19937 random(2026);
   for (int i = 0; i < 40; ++i) listings["R" + std::to_string(i) + "/FILES.BBS"] = RandomListing(random);
@@ -258,6 +311,8 @@ TEST(CompareTest, TheWholeDiffPatchesTheBoardIntoWhatARunStores) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     control += area + " x\r\n";
   }
+  // Named again, as another hand wrote it: the run works on it twice.
+  control += "twice\\ x\r\n";
   const auto make_board = [&](Board& board) {
     for (const auto& [name, bytes] : listings) board.Write(name, bytes);
     board.Write("FLSEARCH.CTL", control);
@@ -268,6 +323,7 @@ TEST(CompareTest, TheWholeDiffPatchesTheBoardIntoWhatARunStores) {
   ASSERT_EQ(diff.status, 1);
   EXPECT_NE(diff.out.find("--- Nul/Deeper/FILES.BBS\n+++ Nul/Deeper/FILES.BBS\n"),
             std::string::npos);
+  EXPECT_EQ(diff.out.find("--- Twice/FILES.BBS\n"), diff.out.rfind("--- Twice/FILES.BBS\n"));
   ASSERT_EQ(stored.Run({"5"}).status, 0);
 
   struct Tool {

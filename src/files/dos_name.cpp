@@ -1,8 +1,11 @@
 #include "files/dos_name.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "base/failure.h"
+#include "files/files.h"
 
 namespace corvenda {
 namespace {
@@ -35,6 +38,18 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return components;
 }
 
+std::optional<std::string> LooseComponent(std::string_view component) {
+  while (!component.empty() && (component.back() == '.' || component.back() == ' ')) {
+    component.remove_suffix(1);
+  }
+  if (component.empty() || component.find('~') != std::string_view::npos) return std::nullopt;
+  std::string loose;
+  for (const char byte : component) {
+    loose += static_cast<unsigned char>(byte) >= 0x80 ? '\x80' : UpperAscii(byte);
+  }
+  return loose;
+}
+
 }  // namespace
 
 DosName ParseDosName(std::string_view name) {
@@ -54,6 +69,19 @@ DosName ParseDosName(std::string_view name) {
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+std::optional<std::string> LooseFileKey(const DosName& name) {
+  const std::size_t count = name.components.size();
+  if (count < 2) return std::nullopt;
+  const std::optional<std::string> directory = LooseComponent(name.components[count - 2]);
+  const std::optional<std::string> file = LooseComponent(name.components[count - 1]);
+  if (!directory || !file) return std::nullopt;
+  return *directory + '\\' + *file;
+}
+
+std::optional<std::string> LooseFileKey(std::string_view name) {
+  return LooseFileKey(ParseDosName(name));
 }
 
 }  // namespace corvenda

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/failure.h"
 
@@ -56,6 +58,24 @@ TEST(DosNameTest, ComparesIgnoringOnlyAsciiCase) {
   EXPECT_FALSE(SameIgnoringAsciiCase("\x82", "\x90")) << "no folding beyond ASCII";
   EXPECT_FALSE(SameIgnoringAsciiCase("@", "`"));
   EXPECT_FALSE(SameIgnoringAsciiCase("[", "{"));
+}
+
+TEST(DosNameTest, LooseKeysPartOnlyNamesThatLeadApart) {
+  const auto key = [](std::string_view name) { return LooseFileKey(ParseDosName(name)); };
+  // Names that may lead to the same file share a key.
+  EXPECT_EQ(key("AREAS\\UTILS\\FILES.BBS"), key("c:\\board\\areas\\Utils\\files.bbs"));
+  EXPECT_EQ(key("UTILS\\FILES.BBS"), key("UTILS.\\FILES.BBS "));
+  EXPECT_EQ(key("\x84RGER\\FILES.BBS"), key("\x8ERGER\\FILES.BBS")) << "Windows folds these";
+  // Names that cannot are parted.
+  EXPECT_NE(key("UTILS\\FILES.BBS"), key("UTIL\\FILES.BBS"));
+  EXPECT_NE(key("UTILS\\FILES.BBS"), key("UTILS\\FILES.BAK"));
+  EXPECT_TRUE(key("UTILS\\FILES.BBS").has_value());
+  // Names whose words do not tell where they lead have none.
+  for (const std::string_view name :
+       {"\\FILES.BBS", "C:FILES.BBS", ".\\FILES.BBS", "A\\..\\FILES.BBS", "UTILIT~1\\FILES.BBS",
+        "A\\FILES~1.BBS"}) {
+    EXPECT_FALSE(key(name).has_value()) << name;
+  }
 }
 
 }  // namespace

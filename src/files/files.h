@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,11 @@ class FileSystem {
   // the file for reading would fail on its name.
   virtual std::string PatchName(const Text& name) = 0;
 };
+
+// A key that two names share whenever they may lead to the same file, on
+// either host; nothing for a name whose words alone cannot tell that (see
+// files/dos_name.h). Fails with kBadFileName for an unusable name.
+std::optional<std::string> LooseFileKey(std::string_view name);
 
 // The host's own file system.
 std::unique_ptr<FileSystem> MakeHostFileSystem();

@@ -10,6 +10,14 @@ namespace {
 
 constexpr int kContext = 3;
 
+// Whether an entry's old form is other than the entry stored: its bytes,
+// then CR LF.
+bool EntryChanged(std::string_view old_form, const Text& entry) {
+  const std::string_view bytes = entry.Bytes();
+  return old_form.size() != bytes.size() + 2 || !old_form.starts_with(bytes) ||
+         !old_form.ends_with("\r\n");
+}
+
 // A file's lines as diff(1) sees them, each ended by its LF (the last one
 // may lack it), and whether a change touches each: it overlaps an entry
 // that changes, or starts right after a changed entry whose old form does
@@ -166,6 +174,19 @@ void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
 
 }  // namespace
 
+int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                        std::span<const Text> entries) {
+  int count = 0;
+  std::size_t old_start = 0;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const std::size_t old_end =
+        k + 1 == entries.size() ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
+    if (EntryChanged(old_file.substr(old_start, old_end - old_start), entries[k])) ++count;
+    old_start = old_end;
+  }
+  return count;
+}
+
 void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
                  std::span<const Text> entries, const DiffSink& sink) {
   const std::size_t count = entries.size();
@@ -176,10 +197,7 @@ void ListingDiff(std::string_view name, std::string_view old_file, std::span<con
   std::size_t old_start = 0;
   for (std::size_t k = 0; k < count; ++k) {
     old_ends[k] = k + 1 == count ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
-    const std::string_view old_form = old_file.substr(old_start, old_ends[k] - old_start);
-    const std::string_view entry = entries[k].Bytes();
-    changed[k] = old_form.size() != entry.size() + 2 || !old_form.starts_with(entry) ||
-                 !old_form.ends_with("\r\n");
+    changed[k] = EntryChanged(old_file.substr(old_start, old_ends[k] - old_start), entries[k]);
     new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
     any_change = any_change || changed[k];
     old_start = old_ends[k];

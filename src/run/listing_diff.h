@@ -34,4 +34,8 @@ using DiffSink = std::function<void(std::string_view line)>;
 void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
                  std::span<const Text> entries, const DiffSink& sink);
 
+// How many entries the diff of the same files would show changed.
+int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                        std::span<const Text> entries);
+
 }  // namespace corvenda

@@ -68,6 +68,7 @@ int Run::ReportProblem(FailureKind kind) {
   reporting_ = true;
   if (DiagnosticsToStandardError()) {
     try {
+      ReportHeldListings();
       if (change_report_) change_report_->Flush();
       DiagnoseProblem(kind);
     } catch (const Failure& failure) {
@@ -80,6 +81,7 @@ int Run::ReportProblem(FailureKind kind) {
   try {
     // The change report so far comes before the problem report, whatever
     // output they share.
+    ReportHeldListings();
     if (change_report_) change_report_->Flush();
     ShowReportLines();
     ShowUsage();

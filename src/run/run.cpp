@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/files.h"
 #include "host/stop_request.h"
@@ -169,7 +170,10 @@ int Run::ReportWriteFailure() {
 // The areas done so far stay done, the rest are not begun; the colours go
 // back to normal on a line of their own.
 int Run::Stopped() {
-  if (change_report_) change_report_->Flush();
+  if (change_report_) {
+    ReportHeldListings();
+    change_report_->Flush();
+  }
   // Where no progress was shown, there is nothing to end.
   if (!ShowsProgress()) return kExitStoppedBase + host_.stop.Signal();
   console_.ShowText(StopLine());
@@ -177,13 +181,26 @@ int Run::Stopped() {
   return kExitStoppedBase + host_.stop.Signal();
 }
 
+// A run that stores nothing learns here which lines name the same listing.
 void Run::CountControlLines() {
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   control_line_count_ = 0;
+  std::vector<std::optional<Text>> listing_names;
   do {
-    control_file.ReadLine();
+    const std::optional<Text> area = AreaPathOf(control_file.ReadLine());
     ++control_line_count_;
+    if (change_report_)
+      listing_names.push_back(area ? std::optional(*area + kListingFileName) : std::nullopt);
   } while (!control_file.AtEnd());
+  if (!change_report_) return;
+  shared_.Learn(listing_names, [this](const Text& name) -> std::optional<std::string> {
+    // A name that leads nowhere fails at its own turn.
+    try {
+      return host_.files.PatchName(name);
+    } catch (const Failure&) {
+      return std::nullopt;
+    }
+  });
 }
 
 void Run::ShowProgressDots() {
@@ -224,13 +241,30 @@ bool Run::TakeAreaPath(const Text& control_line) {
 
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
+// A listing that another line names too is read whole, to be held.
 ListingUse Run::Use() const {
   if (!change_report_) return ListingUse::kStore;
-  return change_report_->wants_diff() ? ListingUse::kDiff : ListingUse::kCheck;
+  if (change_report_->wants_diff() || SharedName()) return ListingUse::kDiff;
+  return ListingUse::kCheck;
 }
 
+const std::string* Run::SharedName() const {
+  return change_report_ ? shared_.SharedName(control_line_) : nullptr;
+}
+
+// A listing that an earlier line named is read from what the run would
+// have stored in it, as a run that stores reads it.
 void Run::LoadListing() {
-  std::unique_ptr<InputFile> file = host_.files.OpenForReading(ListingName());
+  const std::string* shared = SharedName();
+  const HeldListing* held = shared ? shared_.Held(*shared) : nullptr;
+  std::string stored;
+  std::unique_ptr<InputFile> file;
+  if (held) {
+    stored = held->StoredBytes();
+    file = std::make_unique<BytesInputFile>(stored);
+  } else {
+    file = host_.files.OpenForReading(ListingName());
+  }
   if (!ReadListingFrom(std::move(file), rule_, Use(), listing_buffer_, *listing_)) {
     run_stage_ = RunStage::kLines;
     Fail(FailureKind::kSubscriptOutOfRange);
@@ -268,16 +302,55 @@ void Run::StoreListing() {
 
 void Run::CheckListing() {
   host_.files.CheckStorable(ListingName());
-  change_report_->Checked(ListingName(), changed_entries_);
-  if (changed_entries_ > 0 && change_report_->wants_diff()) {
+  if (const std::string* shared = SharedName()) return HoldListing(*shared);
+  const std::span<const Text> entries = changed_entries_ > 0 && change_report_->wants_diff()
+                                            ? listing_->Entries()
+                                            : std::span<const Text>();
+  ReportListing(ListingName(), changed_entries_, listing_->bytes,
+                std::span<const std::uint64_t>(listing_->end.data(), entries.size()), entries);
+}
+
+// What this naming leaves is what the next one reads; the last reports.
+void Run::HoldListing(const std::string& shared) {
+  HeldListing* held = shared_.Held(shared);
+  if (changed_entries_ > 0) {
     const std::span<const Text> entries = listing_->Entries();
-    // A person reads the DOS name on the screen; patch(1) opens the host's.
-    const std::string name = change_report_->on_screen() ? std::string(ListingName().Bytes())
-                                                         : host_.files.PatchName(ListingName());
-    ListingDiff(name, listing_->bytes,
-                std::span<const std::uint64_t>(listing_->end.data(), entries.size()), entries,
-                [this](std::string_view line) { change_report_->DiffLine(line); });
+    if (!held) {
+      held = &shared_.Hold(shared);
+      held->original = std::move(listing_->bytes);
+      held->ends.assign(listing_->end.begin(), listing_->end.begin() + listing_->count);
+    }
+    held->entries.assign(entries.begin(), entries.end());
   }
+  if (held) held->name = ListingName();
+  if (!shared_.LastNaming(control_line_)) return;
+  if (!held) return ReportListing(ListingName(), 0, {}, {}, {});
+  ReportHeld(*held);
+  shared_.Release(shared);
+}
+
+void Run::ReportHeld(const HeldListing& held) {
+  const int changed = held.ChangedLines();
+  const std::vector<std::uint64_t> ends = held.PairedEnds();
+  ReportListing(held.name, changed, held.original, ends, held.entries);
+}
+
+// The listings held when a problem or a stop ends the run come first, as
+// what the run would have left in them.
+void Run::ReportHeldListings() {
+  if (!change_report_) return;
+  for (const auto& [shared, held] : shared_.held()) ReportHeld(held);
+}
+
+void Run::ReportListing(const Text& name, int changed, std::string_view original,
+                        std::span<const std::uint64_t> ends, std::span<const Text> entries) {
+  change_report_->Checked(name, changed);
+  if (changed == 0 || !change_report_->wants_diff()) return;
+  // A person reads the DOS name on the screen; patch(1) opens the host's.
+  const std::string diff_name =
+      change_report_->on_screen() ? std::string(name.Bytes()) : host_.files.PatchName(name);
+  ListingDiff(diff_name, original, ends, entries,
+              [this](std::string_view line) { change_report_->DiffLine(line); });
 }
 
 void Run::Finish() { console_.PlaceCursor(std::nullopt, std::nullopt, 1, 7, std::nullopt); }

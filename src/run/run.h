@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/failure.h"
 #include "base/numeric.h"
@@ -17,6 +19,7 @@
 #include "run/options.h"
 #include "run/program.h"
 #include "run/run_stage.h"
+#include "run/shared_listings.h"
 #include "run/text_file.h"
 
 namespace corvenda {
@@ -59,6 +62,15 @@ class Run {
   // The area's step once its listing is re-wrapped, when nothing is stored:
   // the check of the store, then what the report says of the listing.
   void CheckListing();
+  // The host name of the listing when another control line names it too.
+  const std::string* SharedName() const;
+  void HoldListing(const std::string& shared);
+  void ReportHeld(const HeldListing& held);
+  void ReportHeldListings();
+  // The listing's line in the report, and its diff when one is wanted:
+  // `changed` entries of `entries` differ from `original`.
+  void ReportListing(const Text& name, int changed, std::string_view original,
+                     std::span<const std::uint64_t> ends, std::span<const Text> entries);
   int ProblemStatus() const;
   void Finish();
 
@@ -95,6 +107,7 @@ class Run {
   Options options_;
   // For --check and --diff, once the run has begun.
   std::optional<ChangeReport> change_report_;
+  SharedListings shared_;
 
   RunStage run_stage_ = RunStage::kStartUp;
   Text area_path_;

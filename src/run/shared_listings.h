@@ -1,0 +1,70 @@
+// Listings that several control lines name, for a run that stores nothing.
+// A run that stores works on such a listing again from what it stored; one
+// that only tells must do the same to tell the truth, so it holds each
+// listing's result from one naming to the next, and reports the listing
+// once, at its last naming, from its bytes on disk to the bytes the run
+// would leave there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/text.h"
+
+namespace corvenda {
+
+struct HeldListing {
+  // The listing's name as its latest naming wrote it.
+  Text name;
+  // Its bytes on disk, and where each of its lines ends in them.
+  std::string original;
+  std::vector<std::uint64_t> ends;
+  // What the run would have stored in it so far.
+  std::vector<Text> entries;
+
+  // The lines the run would change, as ListingDiff pairs old and new.
+  int ChangedLines() const;
+  // One end per entry, as ListingDiff takes them: a listing whose lines
+  // read back as fewer or more entries than it had keeps its own ends as
+  // far as they go.
+  std::vector<std::uint64_t> PairedEnds() const;
+  // The bytes of the stored listing: each entry, then CR LF.
+  std::string StoredBytes() const;
+};
+
+class SharedListings {
+ public:
+  // Where a listing name leads on the host, one text for each path, or
+  // nothing for a name that leads nowhere.
+  using HostNameOf = std::function<std::optional<std::string>(const Text& name)>;
+
+  // Learns which control lines name the same listing. `names`: the
+  // listing of each control line, from the first; nothing for a line that
+  // names none. Only names that may lead to the same file by their words
+  // are looked for on the host.
+  void Learn(std::span<const std::optional<Text>> names, const HostNameOf& host_name);
+
+  // The host name of the listing of control line `line` (from 1) when
+  // another line names it too, else null.
+  const std::string* SharedName(long long line) const;
+  bool LastNaming(long long line) const;
+
+  HeldListing* Held(const std::string& host_name);
+  HeldListing& Hold(const std::string& host_name);
+  void Release(const std::string& host_name);
+  // The listings held, in the order they were first held.
+  std::span<const std::pair<std::string, HeldListing>> held() const { return held_; }
+
+ private:
+  std::unordered_map<long long, std::string> shared_;
+  std::unordered_map<std::string, long long> last_naming_;
+  std::vector<std::pair<std::string, HeldListing>> held_;
+};
+
+}  // namespace corvenda
