@@ -6,6 +6,7 @@
 #include "host/host_terminal.h"
 #include "pc/break_control.h"
 #include "pc/console_sink.h"
+#include "pc/deferred_pc_services.h"
 #include "pc/pc_screen.h"
 #include "terminal/terminal_renderer.h"
 
@@ -71,11 +72,15 @@ class TerminalPcServices final : private TerminalParts, public PcScreen {
 
 }  // namespace
 
+// Made at the run's first use: a run that shows nothing never opens the
+// terminal.
 std::unique_ptr<PcServices> MakeHostPcServices() {
-  if (auto terminal = OpenHostTerminal()) {
-    return std::make_unique<TerminalPcServices>(std::move(terminal));
-  }
-  return std::make_unique<HostPcServices>();
+  return std::make_unique<DeferredPcServices>([]() -> std::unique_ptr<PcServices> {
+    if (auto terminal = OpenHostTerminal()) {
+      return std::make_unique<TerminalPcServices>(std::move(terminal));
+    }
+    return std::make_unique<HostPcServices>();
+  });
 }
 
 }  // namespace corvenda

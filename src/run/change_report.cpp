@@ -88,11 +88,11 @@ void ChangeReport::Line(const char* colour, std::string_view bytes) {
   // In pieces: caret notation can make a long line longer than one text.
   constexpr std::size_t kPiece = 16 * 1024;
   const std::string shown = Visible(bytes);
-  console_.ShowText(Text(colour));
+  console_->ShowText(Text(colour));
   for (std::size_t at = 0; at < shown.size(); at += kPiece) {
-    console_.ShowText(Text(std::string_view(shown).substr(at, kPiece)));
+    console_->ShowText(Text(std::string_view(shown).substr(at, kPiece)));
   }
-  console_.ShowText(Text(kPlainColour) + Text("\r\n"));
+  console_->ShowText(Text(kPlainColour) + Text("\r\n"));
 }
 
 }  // namespace corvenda

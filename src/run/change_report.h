@@ -23,8 +23,10 @@ namespace corvenda {
 class ChangeReport {
  public:
   // `list`: a line per listing and the summary; `diff`: the diffs.
-  // `colour`: whether its lines are coloured (ColourOn).
-  ChangeReport(Console& console, ReportOutput& out, bool list, bool diff, ColourChoice colour)
+  // `colour`: whether its lines are coloured (ColourOn). `console`: where
+  // the lines are drawn when `out` shows the screen; null when there is
+  // nothing to draw.
+  ChangeReport(Console* console, ReportOutput& out, bool list, bool diff, ColourChoice colour)
       : console_(console),
         out_(out),
         list_(list),
@@ -55,7 +57,7 @@ class ChangeReport {
  private:
   void Line(const char* colour, std::string_view bytes);
 
-  Console& console_;
+  Console* console_;
   ReportOutput& out_;
   bool list_;
   bool diff_;

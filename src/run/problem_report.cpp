@@ -83,6 +83,7 @@ int Run::ReportProblem(FailureKind kind) {
     // output they share.
     ReportHeldListings();
     if (change_report_) change_report_->Flush();
+    if (options_.quiet) PrepareScreen();
     ShowReportLines();
     ShowUsage();
     Finish();
@@ -123,22 +124,22 @@ void Run::DiagnoseProblem(FailureKind kind) {
 
 void Run::ShowReportLines() {
   const Text lf_cr("\n\r");
-  console_.ShowText(lf_cr);
-  console_.ShowText(lf_cr);
+  console().ShowText(lf_cr);
+  console().ShowText(lf_cr);
   if (run_stage_ != RunStage::kStartUp) {
     if (run_stage_ == RunStage::kControlFile) {
-      console_.ShowText(Red("Problem: FLSEARCH.CTL") + texts::kCrLf);
+      console().ShowText(Red("Problem: FLSEARCH.CTL") + texts::kCrLf);
     } else {
       // In pieces: an area path near the length limit makes a listing name
       // too long for one text, and the report must still name it.
-      console_.ShowText(Red("Problem: "));
-      console_.ShowText(area_path_.UpperAscii());
-      console_.ShowText(Text("\\FILES.BBS") + texts::kCrLf);
+      console().ShowText(Red("Problem: "));
+      console().ShowText(area_path_.UpperAscii());
+      console().ShowText(Text("\\FILES.BBS") + texts::kCrLf);
     }
-    console_.WriteString(AdviceLine(run_stage_), console_.column, console_.row);
+    console().WriteString(AdviceLine(run_stage_), console().column, console().row);
   }
-  console_.PlaceCursor(console_.row, console_.column, std::nullopt, std::nullopt, std::nullopt);
-  console_.WriteString(texts::kEsc + Text("[0m"), console_.column, console_.row);
+  console().PlaceCursor(console().row, console().column, std::nullopt, std::nullopt, std::nullopt);
+  console().WriteString(texts::kEsc + Text("[0m"), console().column, console().row);
 }
 
 // Written straight to the console, not through the window: the window
@@ -159,13 +160,13 @@ void Run::FatalNotice(const Failure& failure) noexcept {
   }
   const NoticeLine notice("\r\n", failure, "\r\n");
   try {
-    console_.WriteDirect(notice.view());
+    console().WriteDirect(notice.view());
     if (host_.keyboard.ConsoleIsInteractive()) {
-      console_.WriteDirect("\r\nHit any key to return to system");
+      console().WriteDirect("\r\nHit any key to return to system");
       host_.keyboard.WaitForKey();
-      console_.WriteDirect("\r\n");
+      console().WriteDirect("\r\n");
     }
-    console_.KeepCursor();
+    console().KeepCursor();
   } catch (...) {
     // Nothing is left to tell it with.
   }

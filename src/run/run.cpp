@@ -49,9 +49,15 @@ bool AsksForUsage(const Text& tail) { return tail.StripLeading().StripTrailing()
 }  // namespace
 
 int RunProgram(std::string_view command_tail, Host& host) {
-  Console console(host.pc);
-  Run run(host, console);
+  Run run(host);
   return run.Main(command_tail);
+}
+
+// Made when the run first shows something: a quiet run that goes well
+// never looks at the screen.
+Console& Run::console() {
+  if (!console_) console_.emplace(host_.pc);
+  return *console_;
 }
 
 // A run's listings are its work: a screen that could not be written does
@@ -68,14 +74,22 @@ int Run::Main(std::string_view command_tail) {
 int Run::Steps(std::string_view command_tail) {
   try {
     switch (StartUp(command_tail)) {
-      case Request::kUsage: ShowUsage(); break;
+      case Request::kUsage:
+        PrepareScreen();
+        ShowUsage();
+        break;
       case Request::kHelp:
+        PrepareScreen();
         ShowUsage();
         ShowOptions();
         break;
-      case Request::kVersion: ShowVersion(); break;
+      case Request::kVersion:
+        PrepareScreen();
+        ShowVersion();
+        break;
       case Request::kUnknownOption:
         if (RefusalOnScreen()) {
+          PrepareScreen();
           RefuseOption();
           ShowUsage();
           Finish();
@@ -108,9 +122,7 @@ Run::Request Run::StartUp(std::string_view command_tail) {
     tail = NormalizeCommandTail(options_.rest);
     rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows);
   }
-  const std::int16_t left = 1, top = 1, right = 80, bottom = 25;
-  console_.SetWindow(left, top, right, bottom);
-  console_.PlaceCursor(std::nullopt, std::nullopt, 1, 0, 7);
+  if (!options_.quiet) PrepareScreen();
   if (!tail) return Request::kUnknownOption;
   if (options_.help) return Request::kHelp;
   if (AsksForUsage(*tail)) return Request::kUsage;
@@ -128,14 +140,15 @@ ColourChoice Run::ColourChoiceOfRun() const {
 bool Run::TrimmingRun() {
   if (!options_.stores()) {
     // --quiet: the status alone tells.
-    change_report_.emplace(console_, host_.report, options_.check && !options_.quiet,
-                           options_.diff && !options_.quiet, ColourChoiceOfRun());
+    const bool list = options_.check && !options_.quiet, diff = options_.diff && !options_.quiet;
+    Console* screen = (list || diff) && host_.report.ShowsScreen() ? &console() : nullptr;
+    change_report_.emplace(screen, host_.report, list, diff, ColourChoiceOfRun());
   }
   // A report on a file or a pipe is all that goes there.
   if (ShowsProgress()) {
-    console_.ShowText(texts::kCrLf);
-    console_.ShowText(Banner());
-    console_.ShowText(change_report_ ? CheckingHeading() : Heading());
+    console().ShowText(texts::kCrLf);
+    console().ShowText(Banner());
+    console().ShowText(change_report_ ? CheckingHeading() : Heading());
   }
   run_stage_ = RunStage::kControlFile;
   CountControlLines();
@@ -153,7 +166,7 @@ bool Run::TrimmingRun() {
     change_report_->Summary();
     change_report_->Flush();
   } else if (ShowsProgress()) {
-    console_.ShowText(Done());
+    console().ShowText(Done());
   }
   return true;
 }
@@ -176,7 +189,7 @@ int Run::Stopped() {
   }
   // Where no progress was shown, there is nothing to end.
   if (!ShowsProgress()) return kExitStoppedBase + host_.stop.Signal();
-  console_.ShowText(StopLine());
+  console().ShowText(StopLine());
   Finish();
   return kExitStoppedBase + host_.stop.Signal();
 }
@@ -205,8 +218,8 @@ void Run::CountControlLines() {
 
 void Run::ShowProgressDots() {
   const Text dot(".");
-  for (long long i = 0; i < control_line_count_; ++i) console_.ShowText(dot);
-  console_.ShowText(CursorBackOverDots(control_line_count_));
+  for (long long i = 0; i < control_line_count_; ++i) console().ShowText(dot);
+  console().ShowText(CursorBackOverDots(control_line_count_));
 }
 
 void Run::ProcessArea(TextFileReader& control_file) {
@@ -229,7 +242,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
       StoreListing();
     }
   }
-  if (!change_report_ && ShowsProgress()) console_.ShowText(AreaMarker());
+  if (!change_report_ && ShowsProgress()) console().ShowText(AreaMarker());
 }
 
 bool Run::TakeAreaPath(const Text& control_line) {
@@ -353,6 +366,19 @@ void Run::ReportListing(const Text& name, int changed, std::string_view original
               [this](std::string_view line) { change_report_->DiffLine(line); });
 }
 
-void Run::Finish() { console_.PlaceCursor(std::nullopt, std::nullopt, 1, 7, std::nullopt); }
+// A quiet run leaves the screen alone until it must show something; the
+// others set it up as they start.
+void Run::PrepareScreen() {
+  if (screen_prepared_) return;
+  screen_prepared_ = true;
+  const std::int16_t left = 1, top = 1, right = 80, bottom = 25;
+  console().SetWindow(left, top, right, bottom);
+  console().PlaceCursor(std::nullopt, std::nullopt, 1, 0, 7);
+}
+
+void Run::Finish() {
+  if (options_.quiet && !screen_prepared_) return;
+  console().PlaceCursor(std::nullopt, std::nullopt, 1, 7, std::nullopt);
+}
 
 }  // namespace corvenda

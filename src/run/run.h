@@ -26,7 +26,7 @@ namespace corvenda {
 
 class Run {
  public:
-  Run(Host& host, Console& console) : host_(host), console_(console) {}
+  explicit Run(Host& host) : host_(host) {}
 
   // Start-up, then the usage screen or a trimming run, then Finish; any
   // failure on the way ends in problem reporting. Gives the exit status.
@@ -72,6 +72,7 @@ class Run {
   void ReportListing(const Text& name, int changed, std::string_view original,
                      std::span<const std::uint64_t> ends, std::span<const Text> entries);
   int ProblemStatus() const;
+  void PrepareScreen();
   void Finish();
 
   void ShowUsage();
@@ -101,8 +102,10 @@ class Run {
   // The problem report as such lines: the same words as on the screen.
   void DiagnoseProblem(FailureKind kind);
 
+  Console& console();
+
   Host& host_;
-  Console& console_;
+  std::optional<Console> console_;
 
   Options options_;
   // For --check and --diff, once the run has begun.
@@ -121,6 +124,7 @@ class Run {
   // Entries that the re-wrap, or writing them back, changes.
   int changed_entries_ = 0;
   bool reporting_ = false;
+  bool screen_prepared_ = false;
 };
 
 // Texts of the run as they reach the console.

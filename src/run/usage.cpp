@@ -32,7 +32,7 @@ void Run::ShowUsage() {
       texts::kCrLf,
       Line("CorVenda is written and kept by the CorVenda developers."),
   };
-  for (const Text& line : lines) console_.ShowText(line);
+  for (const Text& line : lines) console().ShowText(line);
 }
 
 // After the usage screen on --help: the options of today's program, which
@@ -60,16 +60,16 @@ void Run::ShowOptions() {
       Line("--check or --diff: 0 nothing would change, 1 some listing would, 2 a problem"),
       Line("was reported or an unknown option given."),
   };
-  for (const Text& line : lines) console_.ShowText(line);
+  for (const Text& line : lines) console().ShowText(line);
 }
 
 void Run::RefuseOption() {
-  console_.ShowText(texts::kEsc + Text("[31mUnknown option: ") + Text(options_.unknown) +
+  console().ShowText(texts::kEsc + Text("[31mUnknown option: ") + Text(options_.unknown) +
                     texts::kCrLf);
 }
 
 void Run::ShowVersion() {
-  console_.ShowText(Text("CorVenda v1.00\xE1") + Notice() + texts::kCrLf);
+  console().ShowText(Text("CorVenda v1.00\xE1") + Notice() + texts::kCrLf);
 }
 
 }  // namespace corvenda
