@@ -223,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoKeyboard keyboard;
     MemoryStopRequest stop;
     MemoryReportOutput report;
-    Host host{*files, screen, keyboard, stop, report, errors};
+    MemorySink error_sink;
+    PcScreen error_screen(error_sink, breaks);
+    Host host{*files, screen, keyboard, stop, report, errors, error_screen};
     status = RunProgram(parts[0], host);
   }
   fs::current_path(started_in);

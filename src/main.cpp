@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     auto stop = corvenda::MakeHostStopRequest();
     auto report = corvenda::MakeHostReportOutput();
     auto errors = corvenda::MakeHostErrorOutput();
-    corvenda::Host host{*files, *pc, *keyboard, *stop, *report, *errors};
+    auto error_screen = corvenda::MakeHostPcServices(corvenda::StandardStream::kError);
+    corvenda::Host host{*files, *pc, *keyboard, *stop, *report, *errors, *error_screen};
     return corvenda::RunProgram(tail, host);
   } catch (...) {
     return corvenda::kExitFailure;

@@ -24,15 +24,16 @@ const std::string kLong =
     "LONG.ZIP     a description that runs on well past the sixtieth column of the line";
 
 // Run through the shell: "top" clears the screen first, "bottom" fills it so
-// that the cursor is on its last row. The exit status and the terminal's
-// mode before and after go to files.
+// that the cursor is on its last row. Standard output goes to the file $OUT
+// when it is set. The exit status and the terminal's mode before and after
+// go to files.
 const char kWrapper[] = R"(case $1 in
   top) printf '\033[H\033[2J' ;;
   bottom) seq 60 ;;
 esac
 shift
 stty -g >"$D/mode.before"
-"$CV" "$@"
+if [ -n "$OUT" ]; then "$CV" "$@" >"$OUT"; else "$CV" "$@"; fi
 echo $? >"$D/status"
 stty -g >"$D/mode.after"
 )";
@@ -202,6 +203,23 @@ TEST_F(TerminalTest, ProblemReportShowsTheControlFilesTextAsText) {
   EXPECT_EQ(Foregrounds(pane.Rows(true))[4], Colours({{kRed, 47}}));
   EXPECT_EQ(pane.Format("#{pane_title}"), title);
   EXPECT_EQ(pane.PasteBuffers(), "");
+  ExpectTerminalGivenBack();
+}
+
+// A check into a file keeps the file for its findings; the problem that
+// ends it is drawn on the terminal through standard error, as the screen
+// draws it, usage screen and colours included.
+TEST_F(TerminalTest, AProblemOfACheckIntoAFileIsDrawnThroughStandardError) {
+  board_.Write("FLSEARCH.CTL", "A1 x\r\nMISSING\xC9 y\r\n");
+  board_.Write("A1/FILES.BBS", kLong + "\r\n");
+  TerminalPane& pane = Open(80, 25);
+  pane.Type("OUT=\"$D/found\"");
+  ASSERT_EQ(Run("top", "--check 5"), 2);
+  EXPECT_EQ(pane.ReadFile("found"), "A1\\FILES.BBS: 1 line would change\n");
+  const Rows report = {"", "", "Problem: MISSING\u2554\\FILES.BBS",
+                       "Check for correct path in FLSEARCH.CTL"};
+  EXPECT_EQ(pane.Rows(), Join(Join(report, kUsageRows), {"$"}));
+  EXPECT_EQ(Foregrounds(pane.Rows(true))[2], Colours({{kRed, 27}}));
   ExpectTerminalGivenBack();
 }
 

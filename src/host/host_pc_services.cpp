@@ -16,7 +16,13 @@ namespace {
 // As the first base, built before the screen that refers to these parts and
 // destroyed after it.
 struct HostParts {
-  std::unique_ptr<ConsoleSink> sink = MakeStandardOutputSink();
+  explicit HostParts(StandardStream stream)
+      : sink(stream == StandardStream::kError ? MakeStandardErrorSink() : MakeStandardOutputSink()),
+        shows_screen(stream == StandardStream::kError ? StandardErrorIsTerminal()
+                                                      : StandardOutputShowsScreen()) {}
+
+  std::unique_ptr<ConsoleSink> sink;
+  bool shows_screen;
   std::unique_ptr<BreakControl> breaks = MakeHostBreakControl();
   std::unique_ptr<HostCursor> cursor = MakeHostCursor();
 };
@@ -24,7 +30,7 @@ struct HostParts {
 // Standard output that is not a terminal gets the console bytes as they are.
 class HostPcServices final : private HostParts, public PcScreen {
  public:
-  HostPcServices() : PcScreen(*sink, *breaks) {
+  explicit HostPcServices(StandardStream stream) : HostParts(stream), PcScreen(*sink, *breaks) {
     if (const std::optional<CursorShape> shape = cursor->Shape()) page().shape = *shape;
   }
 
@@ -39,11 +45,8 @@ class HostPcServices final : private HostParts, public PcScreen {
   // console the host draws itself (Windows without terminal sequences)
   // shows each text at once.
   void FlushConsoleOutput() override {
-    if (shows_screen_) PcScreen::FlushConsoleOutput();
+    if (shows_screen) PcScreen::FlushConsoleOutput();
   }
-
- private:
-  const bool shows_screen_ = StandardOutputShowsScreen();
 };
 
 struct TerminalParts {
@@ -74,12 +77,12 @@ class TerminalPcServices final : private TerminalParts, public PcScreen {
 
 // Made at the run's first use: a run that shows nothing never opens the
 // terminal.
-std::unique_ptr<PcServices> MakeHostPcServices() {
-  return std::make_unique<DeferredPcServices>([]() -> std::unique_ptr<PcServices> {
-    if (auto terminal = OpenHostTerminal()) {
+std::unique_ptr<PcServices> MakeHostPcServices(StandardStream stream) {
+  return std::make_unique<DeferredPcServices>([stream]() -> std::unique_ptr<PcServices> {
+    if (auto terminal = OpenHostTerminal(stream)) {
       return std::make_unique<TerminalPcServices>(std::move(terminal));
     }
-    return std::make_unique<HostPcServices>();
+    return std::make_unique<HostPcServices>(stream);
   });
 }
 

@@ -9,10 +9,13 @@
 
 #include <memory>
 
+#include "host/host_terminal.h"
 #include "pc/pc_services.h"
 
 namespace corvenda {
 
-std::unique_ptr<PcServices> MakeHostPcServices();
+// On standard error, the screen is drawn there when it is a terminal (a
+// console), for the reports that standard output does not take.
+std::unique_ptr<PcServices> MakeHostPcServices(StandardStream stream = StandardStream::kOutput);
 
 }  // namespace corvenda

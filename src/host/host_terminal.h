@@ -1,4 +1,4 @@
-// The user's terminal, when standard output is one.
+// The user's terminal, when standard output (or standard error) is one.
 #pragma once
 
 #include <memory>
@@ -20,15 +20,17 @@ class HostTerminal {
   // Whether the terminal takes UTF-8: on POSIX as the locale's character set
   // says; a Windows console, given the characters as UTF-16, always does.
   virtual bool utf8() const = 0;
-  // Standard output.
+  // The stream the terminal was opened on.
   virtual ConsoleSink& output() = 0;
 };
 
-// The terminal on standard output, set up for the renderer for as long as it
-// lives (on POSIX typed keys are no longer echoed; a Windows console acts on
-// terminal sequences); nullptr when standard output is not a terminal, or is
-// a console that does not act on terminal sequences.
-std::unique_ptr<HostTerminal> OpenHostTerminal();
+enum class StandardStream { kOutput, kError };
+
+// The terminal on standard output (or error), set up for the renderer for as
+// long as it lives (on POSIX typed keys are no longer echoed; a Windows
+// console acts on terminal sequences); nullptr when the stream is not a
+// terminal, or is a console that does not act on terminal sequences.
+std::unique_ptr<HostTerminal> OpenHostTerminal(StandardStream stream);
 
 // Whether standard output shows the PC screen rather than taking its bytes:
 // a terminal, or on Windows a console, whether it acts on terminal

@@ -28,10 +28,10 @@ namespace {
 constexpr std::chrono::milliseconds kQueryTimeout{150};
 constexpr std::size_t kMaxAnswerBytes = 256;
 
-// The terminal of standard output itself, open for reading its answers.
-UniqueFd OpenTerminalOfStandardOutput() {
+// The terminal of the stream itself, open for reading its answers.
+UniqueFd OpenTerminalOf(int stream) {
   char name[256];
-  if (ttyname_r(STDOUT_FILENO, name, sizeof name) == 0) {
+  if (ttyname_r(stream, name, sizeof name) == 0) {
     UniqueFd fd(open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (fd.valid()) return fd;
   }
@@ -111,9 +111,9 @@ std::optional<ScreenPoint> AskCursorPosition(int fd) {
 
 class PosixTerminal final : public HostTerminal {
  public:
-  PosixTerminal()
-      : tty_(OpenTerminalOfStandardOutput()), output_(MakeDescriptorSink(STDOUT_FILENO)) {
-    size_ = SizeOf(tty_.valid() ? tty_.get() : STDOUT_FILENO);
+  explicit PosixTerminal(int stream)
+      : tty_(OpenTerminalOf(stream)), output_(MakeDescriptorSink(stream)) {
+    size_ = SizeOf(tty_.valid() ? tty_.get() : stream);
     cursor_ = ScreenPoint{size_.rows - 1, 0};
     utf8_ = LocaleIsUtf8();
     // A program in the background may neither change the terminal's mode
@@ -173,9 +173,10 @@ class PosixTerminal final : public HostTerminal {
 
 }  // namespace
 
-std::unique_ptr<HostTerminal> OpenHostTerminal() {
-  if (!StandardOutputShowsScreen()) return nullptr;
-  return std::make_unique<PosixTerminal>();
+std::unique_ptr<HostTerminal> OpenHostTerminal(StandardStream stream) {
+  const int fd = stream == StandardStream::kError ? STDERR_FILENO : STDOUT_FILENO;
+  if (!isatty(fd)) return nullptr;
+  return std::make_unique<PosixTerminal>(fd);
 }
 
 bool StandardOutputShowsScreen() { return isatty(STDOUT_FILENO) != 0; }

@@ -141,8 +141,9 @@ bool ConsoleActsOnSequences(HANDLE console) {
   return acted;
 }
 
-std::unique_ptr<HostTerminal> OpenHostTerminal() {
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+std::unique_ptr<HostTerminal> OpenHostTerminal(StandardStream stream) {
+  const HANDLE out =
+      GetStdHandle(stream == StandardStream::kError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   auto terminal = OpenConsoleTerminal(out);
   // A console may take the mode and still show the sequences as characters
   // (Wine's does); it is then given the console bytes, as one without the

@@ -70,7 +70,14 @@ int Run::ReportProblem(FailureKind kind) {
     try {
       ReportHeldListings();
       if (change_report_) change_report_->Flush();
-      DiagnoseProblem(kind);
+      if (host_.errors.ShowsScreen() && !console_) {
+        DrawOnStandardError();
+        ShowReportLines();
+        ShowUsage();
+        Finish();
+      } else {
+        DiagnoseProblem(kind);
+      }
     } catch (const Failure& failure) {
       FatalNotice(failure);
     } catch (const std::bad_alloc&) {
@@ -148,7 +155,7 @@ void Run::ShowReportLines() {
 // back as it was found. The cursor stays after the notice, where the
 // shell's prompt then follows it.
 void Run::FatalNotice(const Failure& failure) noexcept {
-  if (DiagnosticsToStandardError()) {
+  if (DiagnosticsToStandardError() && !on_error_screen_) {
     const NoticeLine plain("corvenda: ", failure, "\n");
     try {
       host_.errors.Write(plain.view());

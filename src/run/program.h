@@ -23,6 +23,10 @@ struct Host {
   ReportOutput& report;
   // Standard error: the diagnostics that standard output does not take.
   ReportOutput& errors;
+  // The screen drawn on standard error when it is a terminal: the problem
+  // report and the refusal of an option there, as standard output's
+  // screen would show them.
+  PcServices& error_screen;
 };
 
 // Exit status of a run that completed or showed the usage screen on request.

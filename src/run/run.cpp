@@ -56,8 +56,15 @@ int RunProgram(std::string_view command_tail, Host& host) {
 // Made when the run first shows something: a quiet run that goes well
 // never looks at the screen.
 Console& Run::console() {
-  if (!console_) console_.emplace(host_.pc);
+  if (!console_) console_.emplace(on_error_screen_ ? host_.error_screen : host_.pc);
   return *console_;
+}
+
+// Nothing was drawn on standard output's screen before: what standard
+// output does not take is all the run shows.
+void Run::DrawOnStandardError() {
+  on_error_screen_ = true;
+  PrepareScreen();
 }
 
 // A run's listings are its work: a screen that could not be written does
@@ -88,8 +95,8 @@ int Run::Steps(std::string_view command_tail) {
         ShowVersion();
         break;
       case Request::kUnknownOption:
-        if (RefusalOnScreen()) {
-          PrepareScreen();
+        if (host_.errors.ShowsScreen()) {
+          DrawOnStandardError();
           RefuseOption();
           ShowUsage();
           Finish();
@@ -122,8 +129,10 @@ Run::Request Run::StartUp(std::string_view command_tail) {
     tail = NormalizeCommandTail(options_.rest);
     rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows);
   }
-  if (!options_.quiet) PrepareScreen();
   if (!tail) return Request::kUnknownOption;
+  // A report on a file or a pipe takes nothing else: a problem is drawn on
+  // standard error, if anywhere.
+  if (!options_.quiet && !DiagnosticsToStandardError()) PrepareScreen();
   if (options_.help) return Request::kHelp;
   if (AsksForUsage(*tail)) return Request::kUsage;
   if (options_.version) return Request::kVersion;

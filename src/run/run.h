@@ -93,9 +93,6 @@ class Run {
   bool ShowsProgress() const {
     return !options_.quiet && (!change_report_ || change_report_->on_screen());
   }
-  // Whether an unknown option is drawn on the screen: both standard output
-  // and standard error are terminals.
-  bool RefusalOnScreen() const { return host_.report.ShowsScreen() && host_.errors.ShowsScreen(); }
   // A line on standard error: "corvenda: " and the words, in the report's
   // red where standard error is a terminal that takes colour.
   void Diagnose(std::string_view words);
@@ -103,6 +100,8 @@ class Run {
   void DiagnoseProblem(FailureKind kind);
 
   Console& console();
+  // The screen is drawn on standard error from now on.
+  void DrawOnStandardError();
 
   Host& host_;
   std::optional<Console> console_;
@@ -125,6 +124,7 @@ class Run {
   int changed_entries_ = 0;
   bool reporting_ = false;
   bool screen_prepared_ = false;
+  bool on_error_screen_ = false;
 };
 
 // Texts of the run as they reach the console.

@@ -103,7 +103,7 @@ class RunTest : public ::testing::Test {
   int Run(std::string_view tail) { return RunOn(files, tail); }
   int RunOn(MemoryFiles& disk, std::string_view tail) {
     MemoryReportOutput errors;
-    Host host{disk, screen, keyboard, stop, report, errors};
+    Host host{disk, screen, keyboard, stop, report, errors, error_screen};
     return RunProgram(tail, host);
   }
 
@@ -111,6 +111,8 @@ class RunTest : public ::testing::Test {
   MemorySink sink;
   MemoryBreakControl breaks;
   FailingScreen screen{sink, breaks};
+  MemorySink error_sink;
+  PcScreen error_screen{error_sink, breaks};
   FakeKeyboard keyboard;
   MemoryStopRequest stop;
   MemoryReportOutput report;
