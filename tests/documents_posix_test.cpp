@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,110 @@ TEST(DocumentsTest, TheReadmesNightlyLineStoresOnlyAfterACleanCheck) {
   EXPECT_EQ(run(board), 2);
   EXPECT_EQ(board.Read("out"), "");
   EXPECT_NE(board.Read("err").find("corvenda: Problem: MISSING\\FILES.BBS"), std::string::npos);
+}
+
+// The example blocks of the man page's EXAMPLES, as a reader types them:
+// the lines between .nf and .fi, roff's escapes taken back.
+std::vector<std::string> ManPageExampleBlocks() {
+  std::ifstream page(std::string(CORVENDA_SOURCE_DIR) + "/docs/corvenda.1");
+  std::vector<std::string> blocks;
+  bool in_examples = false, in_block = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".SH")) in_examples = line == ".SH EXAMPLES";
+    if (!in_examples) continue;
+    if (line == ".nf") {
+      in_block = true;
+      blocks.emplace_back();
+    } else if (line == ".fi") {
+      in_block = false;
+    } else if (in_block) {
+      std::string typed;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '-' || line[i + 1] == 'e')) {
+          typed += line[++i] == '-' ? '-' : '\\';
+        } else {
+          typed += line[i];
+        }
+      }
+      blocks.back() += typed + "\n";
+    }
+  }
+  return blocks;
+}
+
+// `text` with every `from` put as `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Where the man page's drive C: example finds an area of the sample board.
+std::string LowerDrivePath(std::string area) {
+  for (char& c : area) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return "c/bbs/files/" + area + "/FILES.BBS";
+}
+
+// The man page's examples, in the order they stand, on copies of the
+// sample board put where they name it: the plain run, the control file
+// with drive C: and the run that maps it, the nightly event, and the diff
+// that patch applies.
+TEST(DocumentsTest, TheManPagesExamplesDoWhatTheySay) {
+  const std::vector<std::string> blocks = ManPageExampleBlocks();
+  ASSERT_EQ(blocks.size(), 5u);
+  const auto script = [](const Board& board, const std::string& block) {
+    return Replaced(Replaced(block, "/srv/dos/c", (board.root() / "c").string()), "/srv/bbs",
+                    board.root().string());
+  };
+  Board stored;
+  CopySampleBoard(stored);
+  ASSERT_EQ(stored.Run({"5"}).status, 0);
+  auto want = stored.Snapshot();
+
+  Board sample;
+  CopySampleBoard(sample);
+  // The plain run.
+  Board plain;
+  CopySampleBoard(plain);
+  EXPECT_EQ(RunLine(plain, script(plain, blocks[0])), 0) << plain.Read("err");
+  auto got = plain.Snapshot();
+  for (const char* scratch : {"out", "err"}) got.erase(scratch);
+  EXPECT_EQ(got, want);
+
+  // Drive C: mapped to a directory whose names are in lower case.
+  Board drive;
+  drive.Write("FLSEARCH.CTL", Replaced(blocks[1], "\n", "\r\n"));
+  for (const std::string area : {"UTILS", "GAMES"}) {
+    drive.Write(LowerDrivePath(area), sample.Read("AREAS/" + area + "/FILES.BBS"));
+  }
+  EXPECT_EQ(RunLine(drive, script(drive, blocks[2])), 0) << drive.Read("err");
+  for (const std::string area : {"UTILS", "GAMES"}) {
+    EXPECT_EQ(drive.Read(LowerDrivePath(area)), stored.Read("AREAS/" + area + "/FILES.BBS"))
+        << area;
+    EXPECT_NE(drive.Read(LowerDrivePath(area)), sample.Read("AREAS/" + area + "/FILES.BBS"))
+        << area;
+  }
+
+  // The nightly event: silent, and the board as a run leaves it.
+  Board nightly;
+  CopySampleBoard(nightly);
+  EXPECT_EQ(RunLine(nightly, script(nightly, blocks[3])), 0);
+  EXPECT_EQ(nightly.Read("out") + nightly.Read("err"), "");
+  got = nightly.Snapshot();
+  got.erase("out");
+  got.erase("err");
+  EXPECT_EQ(got, want);
+
+  // The diff, applied by patch.
+  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  Board patched;
+  CopySampleBoard(patched);
+  EXPECT_EQ(RunLine(patched, script(patched, blocks[4])), 0) << patched.Read("err");
+  got = patched.Snapshot();
+  for (const char* scratch : {"out", "err", "trim.diff"}) got.erase(scratch);
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace
