@@ -96,7 +96,7 @@ std::optional<std::vector<std::string>> LinesOf(std::string_view bytes) {
 // The lines of a listing that a run takes: not none, not over the limit.
 std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
   auto lines = LinesOf(bytes);
-  if (!lines || lines->empty() || lines->size() > static_cast<std::size_t>(kListingCapacity))
+  if (!lines || lines->empty() || lines->size() > static_cast<std::size_t>(kDefaultMaxLines))
     return std::nullopt;
   return lines;
 }

@@ -1,13 +1,14 @@
 #include "rewrap/rewrap.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/byte_scan.h"
 #include "base/failure.h"
@@ -311,30 +312,28 @@ bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::
   return static_cast<long>(rest - run_start) == 1 + padding;
 }
 
-Text RewrapEntryAllRows(Text line, Real indent) {
-  if (line.Length() <= kWrapColumn) return line;
+namespace {
 
-  CutLine cut = CutLongLine(std::move(line), indent);
-  if (cut.split == 0) return Text::Adopt(std::move(cut.collapsed));
+// Where the rows after the first start and end, for a line that
+// CutLongLine cut: the rest starts at column split + padding + 1 of the
+// line, which is column `first` of the second screen row (the description
+// column moved by the indent the padding gave). From there a row holds
+// `width` bytes up to column 60 and `reach` bytes up to its last column.
+// `length`: what the result takes before its rows; `cost(row)` adds what a
+// row of the rest takes, checked against the length limit before the row
+// is kept.
+struct RowCuts {
+  long first = 0;
+  std::vector<std::size_t> cut_after;  // the space each row ends with, in the rest
+};
 
-  // The rest starts at column split + padding + 1 of the line, which is
-  // column `first` of the second screen row: the description column moved
-  // by the indent the padding gave. From there a row holds `width` bytes up
-  // to column 60 and `reach` bytes up to its last column.
+template <typename Cost>
+RowCuts FindRowCuts(const CutLine& cut, std::size_t length, const Cost& cost) {
   const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
-  const long first =
-      static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
-  const long width = kWrapColumn + 1 - first;
-  const long reach = static_cast<long>(kScreenWidth) + 1 - first;
-
-  // The rows are found first and the result is built once its length is
-  // known. Each cut adds a whole screen row to the result and the part
-  // before the padding takes at least one byte, so a result that fits
-  // holds at most this many; the length is checked before each is kept.
-  constexpr std::size_t kMaxCuts = (Text::kMaxLength - 1) / kScreenWidth;
-  std::array<std::uint16_t, kMaxCuts> cut_after;  // the space each row ends with
-  std::size_t cuts = 0;
-  std::size_t length = cut.split + cut.padding;
+  RowCuts rows;
+  rows.first = static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
+  const long width = kWrapColumn + 1 - rows.first;
+  const long reach = static_cast<long>(kScreenWidth) + 1 - rows.first;
   std::size_t start = 0;  // where the row being cut starts in the rest
   if (width > 0) {
     const auto row_bytes = static_cast<std::size_t>(width);
@@ -351,13 +350,35 @@ Text RewrapEntryAllRows(Text line, Real indent) {
       // Only an indent below -13 can end a row past the screen's edge,
       // where it would take fewer than no spaces to fill.
       if (space + 1 > kScreenWidth) Fail(FailureKind::kIllegalFunctionCall);
-      length += kScreenWidth;
+      length += cost(tail.substr(start, space + 1));
       if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
-      cut_after[cuts++] = static_cast<std::uint16_t>(start + space);
+      rows.cut_after.push_back(start + space);
       start += space + 1;
     }
   }
-  length += tail.size() - start;
+  return rows;
+}
+
+std::string_view WithoutTrailingSpaces(std::string_view bytes) {
+  return bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+Text RewrapEntryAllRows(Text line, Real indent) {
+  if (line.Length() <= kWrapColumn) return line;
+
+  CutLine cut = CutLongLine(std::move(line), indent);
+  if (cut.split == 0) return Text::Adopt(std::move(cut.collapsed));
+
+  // Each row takes a whole screen row of the result; the last part of the
+  // rest takes its own bytes.
+  const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
+  const RowCuts rows =
+      FindRowCuts(cut, cut.split + cut.padding, [](std::string_view) { return kScreenWidth; });
+  const std::size_t from_last = rows.cut_after.empty() ? 0 : rows.cut_after.back() + 1;
+  const std::size_t length =
+      cut.split + cut.padding + kScreenWidth * rows.cut_after.size() + tail.size() - from_last;
   if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
 
   // Spaces throughout, then the pieces copied in: one fill and a plain copy
@@ -367,14 +388,58 @@ Text RewrapEntryAllRows(Text line, Real indent) {
   std::memcpy(out, cut.collapsed.data(), cut.split);
   out += cut.split + cut.padding;
   std::size_t from = 0;
-  for (std::size_t i = 0; i < cuts; ++i) {
-    const std::size_t row = cut_after[i] + 1 - from;
+  for (const std::size_t cut_after : rows.cut_after) {
+    const std::size_t row = cut_after + 1 - from;
     CopyRow(out, tail.data() + from, row);
     out += kScreenWidth;
     from += row;
   }
   std::memcpy(out, tail.data() + from, tail.size() - from);
   return Text::Adopt(std::move(rewrapped));
+}
+
+Text RewrapEntryLines(Text line, Real indent, ContinuationForm form) {
+  // The lines' rows are the all-rows rule's; a line that rule leaves whole
+  // stays as it is.
+  if (line.Length() <= kWrapColumn) return line;
+  const Text kept = line;
+  CutLine cut = CutLongLine(std::move(line), indent);
+  if (cut.split == 0) return kept;
+
+  const std::string_view head =
+      WithoutTrailingSpaces(std::string_view(cut.collapsed).substr(0, cut.split));
+  const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
+  // A continuation line: CR LF (ending the line before), the spaces up to
+  // the rest's column, with the mark and a space in the last two of them.
+  std::size_t lead = 0;
+  const auto cost = [&lead](std::string_view row) {
+    const std::size_t text = WithoutTrailingSpaces(row).size();
+    return text == 0 ? 0 : 2 + lead + text;
+  };
+  const long first =
+      static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
+  lead = static_cast<std::size_t>(std::max(first - 1, 0L));
+  const RowCuts rows = FindRowCuts(cut, head.size(), cost);
+  std::string lines(head);
+  const auto add_row = [&](std::string_view row) {
+    row = WithoutTrailingSpaces(row);
+    if (row.empty()) return;
+    lines += "\r\n";
+    const std::size_t at = lines.size();
+    lines.append(lead, ' ');
+    if (form.mark != 0 && lead >= 3) {
+      lines[at + lead - 2] = form.mark;
+    }
+    lines += row;
+  };
+  std::size_t from = 0;
+  for (const std::size_t cut_after : rows.cut_after) {
+    add_row(tail.substr(from, cut_after + 1 - from));
+    from = cut_after + 1;
+  }
+  add_row(tail.substr(from));
+  if (lines.size() > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
+  return Text::Adopt(std::move(lines));
 }
 
 }  // namespace corvenda

@@ -4,22 +4,29 @@
 
 namespace corvenda {
 
-RewrapRule::RewrapRule(Real indent, bool all_rows)
-    : indent_(indent), all_rows_(all_rows), settled_(indent) {}
+RewrapRule::RewrapRule(Real indent, bool all_rows, std::optional<ContinuationForm> joined,
+                       std::optional<ContinuationForm> lines)
+    : indent_(indent), all_rows_(all_rows), joined_(joined), lines_(lines), settled_(indent) {}
 
 bool RewrapRule::Keeps(std::string_view entry) const {
   if (entry.size() <= static_cast<std::size_t>(kWrapColumn)) return true;
-  if (!all_rows_) return RewrapEntryKeeps(entry, indent_);
-  const Text text(entry);
-  return RewrapEntryAllRows(text, indent_) == text;
+  if (KeepsWithoutResult()) return RewrapEntryKeeps(entry, indent_);
+  Text text(entry);
+  return !Apply(text);
 }
 
 bool RewrapRule::Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const {
-  return all_rows_ ? Keeps(entry) : settled_.Keeps(entry, spaces, at);
+  return KeepsWithoutResult() ? settled_.Keeps(entry, spaces, at) : Keeps(entry);
 }
 
 bool RewrapRule::Apply(Text& entry) const {
   if (entry.Length() <= kWrapColumn) return false;
+  if (lines_) {
+    Text rewrapped = RewrapEntryLines(entry, indent_, *lines_);
+    if (rewrapped == entry) return false;
+    entry = std::move(rewrapped);
+    return true;
+  }
   if (all_rows_) {
     Text rewrapped = RewrapEntryAllRows(entry, indent_);
     if (rewrapped == entry) return false;

@@ -1,6 +1,9 @@
 // The rule a run re-wraps the entries of its listings by: the indent of
-// the second screen row, and whether every row after it is cut as well
-// (--all-rows). The one place that says whether an entry stays as it is.
+// the second screen row, whether every row after it is cut as well
+// (--all-rows), which continuation lines are joined to the entry above them
+// as the listing is read (--join), and whether the rows are stored as
+// continuation lines (--lines). The one place that says whether an entry
+// stays as it is.
 //
 // An entry is one stored line. The rule takes and gives an entry, not a
 // line, so that an entry read from several lines, or stored as several, is
@@ -8,21 +11,29 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "base/byte_scan.h"
 #include "base/numeric.h"
 #include "base/text.h"
+#include "rewrap/continuation.h"
 #include "rewrap/rewrap.h"
 
 namespace corvenda {
 
 class RewrapRule {
  public:
-  explicit RewrapRule(Real indent = 0, bool all_rows = false);
+  explicit RewrapRule(Real indent = 0, bool all_rows = false,
+                      std::optional<ContinuationForm> joined = std::nullopt,
+                      std::optional<ContinuationForm> lines = std::nullopt);
 
   Real indent() const { return indent_; }
   bool all_rows() const { return all_rows_; }
+  // The continuation lines that the reader joins to the entry above.
+  const std::optional<ContinuationForm>& joined() const { return joined_; }
+  // The form the rows after the first are stored in, when they are lines.
+  const std::optional<ContinuationForm>& lines() const { return lines_; }
 
   // Whether Apply gives the entry back as it is; fails where Apply fails.
   // The default rule tells it without building a result.
@@ -31,7 +42,7 @@ class RewrapRule {
   // `spaces` marks: the default rule asks the mask (SettledLineTest).
   bool Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const;
   // Whether Keeps is told without building the entry's result.
-  bool KeepsWithoutResult() const { return !all_rows_; }
+  bool KeepsWithoutResult() const { return !all_rows_ && !lines_ && !joined_; }
 
   // Re-wraps the entry in place; true when that changed it. Each result is
   // built once.
@@ -40,6 +51,8 @@ class RewrapRule {
  private:
   Real indent_;
   bool all_rows_;
+  std::optional<ContinuationForm> joined_;
+  std::optional<ContinuationForm> lines_;
   SettledLineTest settled_;
 };
 

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <new>
 #include <utility>
 
 #include "base/failure.h"
+#include "run/listing_diff.h"
 
 namespace corvenda {
 
@@ -41,7 +43,7 @@ class PrefixedInput final : public InputFile {
 // for the next block to end. True when the whole listing was told.
 bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
                        ListingBuffer& buffer, std::size_t filled, Listing& listing) {
-  PlainListingScan scan(rule, MostChangesTold(use));
+  PlainListingScan scan(rule, MostChangesTold(use), listing.max_lines);
   for (;;) {
     const std::optional<std::size_t> taken = scan.Take(std::string_view(buffer.data(), filled));
     if (!taken) return false;
@@ -69,7 +71,41 @@ std::span<const Text> Listing::Entries() const {
 }
 
 int MostChangesTold(ListingUse use) {
-  return use == ListingUse::kCheck ? kListingCapacity : 0;
+  return use == ListingUse::kCheck ? std::numeric_limits<int>::max() : 0;
+}
+
+bool Listing::StandsAsStored(std::size_t k) const {
+  const std::size_t from = k == 0 ? 0 : static_cast<std::size_t>(end[k - 1]);
+  const std::size_t to =
+      k + 1 == static_cast<std::size_t>(count) ? bytes.size() : static_cast<std::size_t>(end[k]);
+  return !EntryChanged(std::string_view(bytes).substr(from, to - from), entries[k]);
+}
+
+void JoinContinuationLines(Listing& listing, ContinuationForm form) {
+  listing.read_lines.assign(static_cast<std::size_t>(listing.count), 1);
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
+    if (kept > 0 && !listing.entries[kept - 1].Empty()) {
+      if (const std::optional<std::string_view> text =
+              ContinuationText(listing.entries[k].Bytes(), form)) {
+        JoinContinuation(listing.entries[kept - 1], *text);
+        listing.exact[kept - 1] = false;
+        listing.verdict[kept - 1] = Verdict::kUntold;
+        listing.end[kept - 1] = listing.end[k];
+        ++listing.read_lines[kept - 1];
+        continue;
+      }
+    }
+    if (kept != k) {
+      std::swap(listing.entries[kept], listing.entries[k]);
+      listing.exact[kept] = listing.exact[k];
+      listing.verdict[kept] = listing.verdict[k];
+      listing.end[kept] = listing.end[k];
+      listing.read_lines[kept] = listing.read_lines[k];
+    }
+    ++kept;
+  }
+  listing.count = static_cast<int>(kept);
 }
 
 void ListingBuffer::Resize(std::size_t size, std::size_t kept) {
@@ -102,35 +138,44 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
     failure = std::current_exception();
   }
   if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, use, listing);
+  const bool keep_bytes = use == ListingUse::kDiff || rule.joined();
   if (failure) {
     TextFileReader reader(
         std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
-    return ReadListing(reader, rule, use == ListingUse::kDiff, listing);
+    return ReadListing(reader, rule, keep_bytes, listing);
   }
   // A failure met in a later block comes after lines that were all told
   // plainly, and reading them line by line would meet it there as well.
-  if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
-  file->Rewind();
+  if (!rule.joined()) {
+    if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
+    file->Rewind();
+  } else {
+    file = std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file),
+                                           nullptr);
+  }
   TextFileReader reader(std::move(file));
-  return ReadListing(reader, rule, use == ListingUse::kDiff, listing);
+  return ReadListing(reader, rule, keep_bytes, listing);
 }
 
 bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse use,
                       Listing& listing) {
   // Most listings are written plainly, and most that a run has been over
-  // stay: those are told without a text per line.
-  const std::optional<PlainListing> plain = ScanPlainListing(whole, rule, MostChangesTold(use));
+  // stay: those are told without a text per line. Lines to be joined are
+  // entries only once they are.
+  const std::optional<PlainListing> plain =
+      rule.joined() ? std::nullopt
+                    : ScanPlainListing(whole, rule, MostChangesTold(use), listing.max_lines);
   if (plain) {
     listing.count = plain->count;
     listing.told_changes = plain->changes;
     return true;
   }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
-  return ReadListing(reader, rule, use == ListingUse::kDiff, listing);
+  return ReadListing(reader, rule, use == ListingUse::kDiff || rule.joined(), listing);
 }
 
-PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes)
-    : rule_(rule), most_changes_(most_changes) {}
+PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)
+    : rule_(rule), most_changes_(most_changes), max_lines_(max_lines) {}
 
 // The bytes are marked in one pass, and each line is then told from the
 // marks: its end from the stops, whether it stays from the spaces.
@@ -148,7 +193,7 @@ std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
         return std::nullopt;
       }
       if (end == bytes.size()) break;
-      if (plain_.count == kListingCapacity) return std::nullopt;
+      if (plain_.count == max_lines_ && max_lines_ != 0) return std::nullopt;
       const std::string_view entry = bytes.substr(start, end - start);
       const bool keeps = rule_.Keeps(entry, spaces, start);
       if (!keeps && ++plain_.changes > most_changes_) return std::nullopt;
@@ -164,9 +209,9 @@ std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
 }
 
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
-                                             int most_changes) {
+                                             int most_changes, int max_lines) {
   if (bytes.empty()) return std::nullopt;
-  PlainListingScan scan(rule, most_changes);
+  PlainListingScan scan(rule, most_changes, max_lines);
   const std::optional<std::size_t> taken = scan.Take(bytes);
   if (taken != bytes.size()) return std::nullopt;
   return scan.listing();
@@ -176,13 +221,16 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes
   listing.told_changes.reset();
   listing.bytes.clear();
   if (keep_bytes) reader.KeepRawBytes(&listing.bytes);
-  int count = 0;
+  listing.count = 0;
   do {
-    if (count == kListingCapacity) {
-      listing.count = count;
-      return false;
+    if (listing.Full()) return false;
+    const auto k = static_cast<std::size_t>(listing.count);
+    if (k == listing.entries.size()) {
+      listing.entries.emplace_back();
+      listing.exact.push_back(false);
+      listing.end.push_back(0);
+      listing.verdict.push_back(Verdict::kUntold);
     }
-    const auto k = static_cast<std::size_t>(count);
     reader.ReadLine(listing.entries[k]);
     // Told now, while the entry's bytes are still in the cache from reading
     // them: told in the re-wrap step, a whole listing later, it costs a
@@ -190,12 +238,13 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes
     listing.verdict[k] = Foresee(listing.entries[k], rule);
     listing.exact[k] = reader.LastLineExact();
     listing.end[k] = reader.line_end();
-    ++count;
+    ++listing.count;
   } while (!reader.AtEnd());
-  listing.count = count;
   // What follows the last line is not written back: that line changes.
-  if (!reader.NothingAfterLastLine()) listing.exact[static_cast<std::size_t>(count - 1)] = false;
+  if (!reader.NothingAfterLastLine())
+    listing.exact[static_cast<std::size_t>(listing.count - 1)] = false;
   if (keep_bytes) reader.ReadRest();
+  if (rule.joined()) JoinContinuationLines(listing, *rule.joined());
   return true;
 }
 

@@ -9,37 +9,54 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/numeric.h"
 #include "base/text.h"
 #include "files/files.h"
+#include "rewrap/continuation.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/text_file.h"
 
 namespace corvenda {
 
-inline constexpr int kListingCapacity = 1000;
+// The most lines a listing may hold unless the run says otherwise
+// (--max-lines); 0 there is no limit.
+inline constexpr int kDefaultMaxLines = 1000;
 
 // Whether the re-wrap keeps an entry, when that was told as it was read.
 enum class Verdict : unsigned char { kUntold, kKeeps, kChanges };
 
 struct Listing {
   int count = 0;
+  // The most lines it may hold as read, and as stored; 0 for no limit.
+  int max_lines = kDefaultMaxLines;
   // When set, the entries are not held: the listing was told from its
   // bytes, and the re-wrap, or writing it back, changes this many of them.
   std::optional<int> told_changes;
-  std::array<Text, kListingCapacity> entries;
+  // Grown as lines come and never shrunk: the texts are used again, area
+  // after area.
+  std::vector<Text> entries;
   // Whether entry k stands in the file exactly as it would be written back,
-  // and where in the file its line ends.
-  std::array<bool, kListingCapacity> exact{};
-  std::array<std::uint64_t, kListingCapacity> end{};
-  std::array<Verdict, kListingCapacity> verdict{};
+  // and where in the file its line ends (the last of its lines, for one
+  // joined from several).
+  std::vector<bool> exact;
+  std::vector<std::uint64_t> end;
+  std::vector<Verdict> verdict;
+  // For a listing whose continuation lines were joined: how many lines
+  // each entry was read from.
+  std::vector<int> read_lines;
   // The file's bytes as they are, kept for --diff only.
   std::string bytes;
 
   // The entries read, for what is made of them (the stored listing, the
   // diff); fails for a listing that was only told, which holds none.
   std::span<const Text> Entries() const;
+  // Whether one more line would be more than it may hold.
+  bool Full() const { return max_lines != 0 && count >= max_lines; }
+  // Whether entry k, stored, gives back the bytes it was read from; for a
+  // listing read with its bytes.
+  bool StandsAsStored(std::size_t k) const;
 };
 
 // What a run reads a listing for: to store it, to tell whether it would
@@ -49,7 +66,13 @@ enum class ListingUse { kStore, kCheck, kDiff };
 // The most entries that may change in a listing read for `use` that is
 // still told from its bytes, without reading its lines: --check needs no
 // more than the count, the others need the lines of a listing that changes.
+// A rule that joins lines needs them all.
 int MostChangesTold(ListingUse use);
+
+// Joins each continuation line of `form` to the entry above it, as
+// JoinContinuation does: not the first line, nor one under an empty line.
+// Fails with kStringTooLong for a joined entry too long for a text.
+void JoinContinuationLines(Listing& listing, ContinuationForm form);
 
 // Where listings are read, kept from listing to listing. It is never filled
 // before a read: only the pages that reads reach are taken, so a run over
@@ -111,7 +134,7 @@ struct PlainListing {
 // change (told as soon as one more does).
 class PlainListingScan {
  public:
-  PlainListingScan(const RewrapRule& rule, int most_changes);
+  PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines = kDefaultMaxLines);
   // Tells the whole lines at the start of `bytes`, which go on from where
   // the bytes given before were taken up to. Gives how many bytes those
   // lines take (the rest is a line that the bytes after them end), or
@@ -122,13 +145,15 @@ class PlainListingScan {
  private:
   RewrapRule rule_;
   int most_changes_;
+  int max_lines_;
   PlainListing plain_;
 };
 
 // A listing's bytes told whole by a PlainListingScan; nothing when it gives
 // up or the bytes end inside a line, and for no bytes at all.
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
-                                             int most_changes = kListingCapacity);
+                                             int most_changes = kDefaultMaxLines,
+                                             int max_lines = kDefaultMaxLines);
 
 // The rule's verdict on an entry where it costs no result, or kUntold for
 // any other and for one whose test fails.

@@ -10,14 +10,6 @@ namespace {
 
 constexpr int kContext = 3;
 
-// Whether an entry's old form is other than the entry stored: its bytes,
-// then CR LF.
-bool EntryChanged(std::string_view old_form, const Text& entry) {
-  const std::string_view bytes = entry.Bytes();
-  return old_form.size() != bytes.size() + 2 || !old_form.starts_with(bytes) ||
-         !old_form.ends_with("\r\n");
-}
-
 // A file's lines as diff(1) sees them, each ended by its LF (the last one
 // may lack it), and whether a change touches each: it overlaps an entry
 // that changes, or starts right after a changed entry whose old form does
@@ -173,6 +165,12 @@ void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
 }
 
 }  // namespace
+
+bool EntryChanged(std::string_view old_form, const Text& entry) {
+  const std::string_view bytes = entry.Bytes();
+  return old_form.size() != bytes.size() + 2 || !old_form.starts_with(bytes) ||
+         !old_form.ends_with("\r\n");
+}
 
 int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
                         std::span<const Text> entries) {

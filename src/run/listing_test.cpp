@@ -113,7 +113,8 @@ Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size
     outcome.failure = failure.kind();
     return outcome;
   }
-  outcome.changes = listing.told_changes.value_or(ChangesOfLinesRead(listing, rule));
+  outcome.changes =
+      listing.told_changes ? *listing.told_changes : ChangesOfLinesRead(listing, rule);
   // The bytes are only needed for the diff of a listing that changes.
   if (outcome.changes > 0) outcome.bytes = listing.bytes;
   return outcome;
@@ -138,13 +139,14 @@ TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
   // Over three blocks, in lines that stay; the sizes put line ends, and a
   // CR without its LF, on the ends of blocks and reads.
   std::string blocks;
-  for (int i = 0; i < kListingCapacity - 2; ++i) blocks += SettledEntry(3100 + 7 * (i % 13)) + "\r\n";
+  for (int i = 0; i < kDefaultMaxLines - 2; ++i)
+    blocks += SettledEntry(3100 + 7 * (i % 13)) + "\r\n";
   const std::string changing = "F.ZIP        " + std::string(70, 'x') + "  two spaces\r\n";
   std::string nul_late = blocks;
   nul_late.insert(nul_late.size() - 5000, 1, '\0');
   const std::string too_long = "a\r\n" + std::string(Text::kMaxLength + 1, 'x') + "\r\nb\r\n";
   std::string too_many;
-  for (int i = 0; i <= kListingCapacity; ++i) too_many += "x\r\n";
+  for (int i = 0; i <= kDefaultMaxLines; ++i) too_many += "x\r\n";
   struct Case {
     std::string bytes;
     std::optional<std::size_t> fail_at;
@@ -222,7 +224,7 @@ TEST(ScanPlainListingTest, TellsNothingOfAListingThatIsNotPlain) {
     EXPECT_FALSE(ScanPlainListing(bytes, rule)) << bytes;
   }
   std::string too_many;
-  for (int i = 0; i <= kListingCapacity; ++i) too_many += "x\r\n";
+  for (int i = 0; i <= kDefaultMaxLines; ++i) too_many += "x\r\n";
   EXPECT_FALSE(ScanPlainListing(too_many, rule));
   EXPECT_FALSE(ScanPlainListing(std::string(Text::kMaxLength + 1, 'x') + "\r\n", rule));
   const std::optional<PlainListing> blank = ScanPlainListing("\r\n\r\n", rule);

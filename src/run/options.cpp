@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "run/command_tail.h"
 
@@ -31,16 +32,54 @@ std::optional<ColourChoice> ColourNamed(std::string_view value) {
   return std::nullopt;
 }
 
+// The form that --join or --lines names: the plain form without a value,
+// the marked form of a value that is one mark.
+std::optional<ContinuationForm> FormNamed(std::optional<std::string_view> value) {
+  if (!value) return ContinuationForm{};
+  if (value->size() != 1 || !IsContinuationMark(value->front())) return std::nullopt;
+  return ContinuationForm{value->front()};
+}
+
+// A form given once more must be the same one.
+bool TakeForm(std::optional<std::string_view> value, std::optional<ContinuationForm>& form) {
+  const std::optional<ContinuationForm> named = FormNamed(value);
+  if (!named || (form && *form != *named)) return false;
+  form = named;
+  return true;
+}
+
+// Digits alone, up to the largest int.
+std::optional<int> CountNamed(std::string_view value) {
+  if (value.empty() || value.size() > 9 ||
+      !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return std::stoi(std::string(value));
+}
+
+bool TakeValue(const std::string& option, std::string_view value, Options& options) {
+  if (option == "--color") {
+    options.colour = ColourNamed(value);
+    return options.colour.has_value();
+  }
+  if (option == "--join") return TakeForm(value, options.join);
+  if (option == "--lines") return TakeForm(value, options.lines);
+  if (option == "--max-lines") {
+    const std::optional<int> count = CountNamed(value);
+    if (count) options.max_lines = *count;
+    return count.has_value();
+  }
+  return false;
+}
+
 // False for a word that is no option of the program. An option's name is
 // matched in any case, its value after "=" as it was typed.
 bool Take(std::string_view word, Options& options) {
   const std::size_t equals = word.find('=');
   const std::string option = Lower(word.substr(0, equals));
-  if (equals != std::string_view::npos) {
-    if (option != "--color") return false;
-    options.colour = ColourNamed(word.substr(equals + 1));
-    return options.colour.has_value();
-  }
+  if (equals != std::string_view::npos) return TakeValue(option, word.substr(equals + 1), options);
+  if (option == "--join") return TakeForm(std::nullopt, options.join);
+  if (option == "--lines") return TakeForm(std::nullopt, options.lines);
   if (option == "--check") {
     options.check = true;
   } else if (option == "--diff") {

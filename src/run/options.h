@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "rewrap/continuation.h"
+#include "run/listing.h"
+
 namespace corvenda {
 
 // --color=auto|always|never: whether what the program adds to its output
@@ -31,6 +34,15 @@ struct Options {
   bool version = false;
   // --quiet or -q: nothing shown when all goes well.
   bool quiet = false;
+  // --join[=C]: the continuation lines of that form are joined to the entry
+  // above them before the rule applies.
+  std::optional<ContinuationForm> join;
+  // --lines[=C]: the rows after the first are stored as continuation lines
+  // of that form, which are read and joined first unless --join names
+  // another form.
+  std::optional<ContinuationForm> lines;
+  // --max-lines=N: the most lines a listing may hold; 0 for no limit.
+  int max_lines = kDefaultMaxLines;
   // The first option word the program does not know, as it was typed;
   // empty when there is none.
   std::string unknown;
@@ -39,6 +51,8 @@ struct Options {
   std::string rest;
 
   bool stores() const { return !check && !diff; }
+  // The continuation lines that are joined as a listing is read.
+  std::optional<ContinuationForm> joined() const { return join ? join : lines; }
 };
 
 // `tail` as DOS passes it, up to its CR.

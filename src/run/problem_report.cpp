@@ -11,21 +11,24 @@ namespace {
 
 Text Red(const char* bytes) { return texts::kEsc + Text("[31m") + Text(bytes); }
 
-const char* Advice(RunStage run_stage) {
+// The limit is the run's own (--max-lines); without one the line names
+// none.
+std::string Advice(RunStage run_stage, int max_lines) {
   switch (run_stage) {
     case RunStage::kControlFile:
       return "Check for existance in current path and correct format";
     case RunStage::kListing:
       return "Check for correct path in FLSEARCH.CTL";
     case RunStage::kLines:
-      return "It might be over the 1000 entries processing limit";
+      if (max_lines == 0) return "It might be over the entries processing limit";
+      return "It might be over the " + std::to_string(max_lines) + " entries processing limit";
     default:
       return "Cannot write processed output back to this area";
   }
 }
 
-Text AdviceLine(RunStage run_stage) {
-  return Red(Advice(run_stage)) + texts::kCrLf;
+Text AdviceLine(RunStage run_stage, int max_lines) {
+  return Red(Advice(run_stage, max_lines).c_str()) + texts::kCrLf;
 }
 
 // The fatal notice is put together here, since memory may be what ran out.
@@ -126,7 +129,7 @@ void Run::DiagnoseProblem(FailureKind kind) {
       Diagnose("Problem: " + std::string(area_path_.UpperAscii().Bytes()) + "\\FILES.BBS");
       break;
   }
-  Diagnose(Advice(run_stage_));
+  Diagnose(Advice(run_stage_, options_.max_lines));
 }
 
 void Run::ShowReportLines() {
@@ -143,7 +146,8 @@ void Run::ShowReportLines() {
       console().ShowText(area_path_.UpperAscii());
       console().ShowText(Text("\\FILES.BBS") + texts::kCrLf);
     }
-    console().WriteString(AdviceLine(run_stage_), console().column, console().row);
+    console().WriteString(AdviceLine(run_stage_, options_.max_lines), console().column,
+                          console().row);
   }
   console().PlaceCursor(console().row, console().column, std::nullopt, std::nullopt, std::nullopt);
   console().WriteString(texts::kEsc + Text("[0m"), console().column, console().row);

@@ -44,6 +44,21 @@ std::optional<Text> AreaPathOf(const Text& control_line) {
   return Text(bytes.substr(0, bytes.find(' ')));
 }
 
+// The lines a listing is stored as: an entry cut into lines holds CR LF
+// between them.
+long long StoredLines(const Listing& listing) {
+  long long lines = 0;
+  for (const Text& entry : listing.Entries()) {
+    const std::string_view bytes = entry.Bytes();
+    lines += 1;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string_view::npos;
+         at = bytes.find("\r\n", at + 2)) {
+      ++lines;
+    }
+  }
+  return lines;
+}
+
 bool AsksForUsage(const Text& tail) { return tail.StripLeading().StripTrailing() == Text("?"); }
 
 }  // namespace
@@ -127,7 +142,9 @@ Run::Request Run::StartUp(std::string_view command_tail) {
   std::optional<Text> tail;
   if (options_.unknown.empty()) {
     tail = NormalizeCommandTail(options_.rest);
-    rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows);
+    rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows, options_.joined(),
+                       options_.lines);
+    listing_->max_lines = options_.max_lines;
   }
   if (!tail) return Request::kUnknownOption;
   // A report on a file or a pipe takes nothing else: a problem is drawn on
@@ -306,7 +323,12 @@ void Run::RewrapListing() {
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     if (RewrapChanges(listing.entries[k], listing.verdict[k], counts_only))
       listing.exact[k] = false;
-    if (!listing.exact[k]) ++changed_entries_;
+    // An entry joined from several lines may be stored as the same lines.
+    if (rule_.joined()) listing.exact[k] = listing.StandsAsStored(k);
+    if (!listing.exact[k]) changed_entries_ += rule_.joined() ? listing.read_lines[k] : 1;
+  }
+  if (rule_.lines() && listing.max_lines != 0 && StoredLines(listing) > listing.max_lines) {
+    Fail(FailureKind::kSubscriptOutOfRange);
   }
 }
 
