@@ -496,3 +496,129 @@ TEST(RewrapRuleTest, KeepsExactlyTheEntriesThatApplyLeavesAlone) {
 
 }  // namespace
 }  // namespace corvenda
+
+namespace corvenda {
+namespace {
+
+// The padded form of an entry's lines: each continuation line's text put
+// where the screen row after the line before it shows it.
+std::string PaddedFromLines(std::string_view lines) {
+  std::string padded;
+  std::size_t row = 0;
+  for (std::size_t at = 0; at <= lines.size(); ++row) {
+    const std::size_t end = std::min(lines.find("\r\n", at), lines.size());
+    const std::string_view line = lines.substr(at, end - at);
+    if (row == 0) {
+      padded = line;
+    } else {
+      padded.resize(80 * row + line.find_first_not_of(" |"), ' ');
+      padded += line.substr(line.find_first_not_of(" |"));
+    }
+    at = end + 2;
+  }
+  return padded;
+}
+
+std::string_view Trimmed(std::string_view bytes) { return bytes.substr(0, bytes.find_last_not_of(' ') + 1); }
+
+TEST(RewrapEntryLinesTest, PutsEachRowOnALineOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::string line;
+    Real indent;
+    ContinuationForm form;
+    std::string expected;
+  };
+  const std::string words =
+      "NAME.ZIP     one two three four five six seven eight nine ten eleven twelve thirteen "
+      "fourteen fifteen sixteen seventeen";
+  // Cut after column 58, an even one; `odd_cut` after column 59.
+  const std::string odd_cut = "NAME.ZIP     one two three four five six seven eight ninet "
+                              "ten eleven twelve thirteen fourteen fifteen";
+  const std::string word_to_80 = "NAME.ZIP     short words then " + std::string(60, 'w') + " end";
+  const std::string word_too_long = "NAME.ZIP     short words then " + std::string(70, 'w') + " end";
+  const std::vector<Case> cases = {
+      {"indent 0: column 14", words, 0, {},
+       "NAME.ZIP     one two three four five six seven eight nine\r\n"
+       "             ten eleven twelve thirteen fourteen fifteen\r\n"
+       "             sixteen seventeen"},
+      {"indent 5: column 19", words, 5, {},
+       "NAME.ZIP     one two three four five six seven eight nine\r\n"
+       "                  ten eleven twelve thirteen fourteen\r\n"
+       "                  fifteen sixteen seventeen"},
+      {"marked at 20: 31 spaces, the mark, a space", words, 20, {'|'},
+       "NAME.ZIP     one two three four five six seven eight nine\r\n"
+       "                               | ten eleven twelve thirteen\r\n"
+       "                               | fourteen fifteen sixteen\r\n"
+       "                               | seventeen"},
+      {"2.5 after a cut at an even column: column 17", words, 2.5f, {},
+       "NAME.ZIP     one two three four five six seven eight nine\r\n"
+       "                ten eleven twelve thirteen fourteen fifteen\r\n"
+       "                sixteen seventeen"},
+      {"2.5 after a cut at an odd column: column 16", odd_cut, 2.5f, {},
+       "NAME.ZIP     one two three four five six seven eight ninet\r\n"
+       "               ten eleven twelve thirteen fourteen fifteen"},
+      {"indent 47: no further row, the rest one line", words, 47, {'|'},
+       "NAME.ZIP     one two three four five six seven eight nine\r\n"
+       "                                                          | ten eleven twelve thirteen "
+       "fourteen fifteen sixteen seventeen"},
+      {"a word too long for a row, its space on the row", word_to_80, 0, {},
+       "NAME.ZIP     short words then\r\n"
+       "             " + std::string(60, 'w') + "\r\n"
+       "             end"},
+      {"a word too long for a row, its space past it", word_too_long, 0, {},
+       "NAME.ZIP     short words then\r\n"
+       "             " + std::string(70, 'w') + " end"},
+      {"60 bytes stay", words.substr(0, 60), 5, {}, words.substr(0, 60)},
+      {"a first word too long stays", std::string(70, 'x') + "   y", 5, {}, std::string(70, 'x') + "   y"},
+      {"a padded entry is cut again", std::string(RewrapEntry(Text(words), 5).Bytes()), 0, {},
+       "NAME.ZIP     one two three four five six seven eight nine\r\n"
+       "             ten eleven twelve thirteen fourteen fifteen\r\n"
+       "             sixteen seventeen"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RewrapEntryLines(Text(c.line), c.indent, c.form).Bytes(), c.expected) << c.what;
+  }
+}
+
+// Words parted by single spaces, as most listing lines are.
+std::string SingleSpacedLine(std::mt19937& random, int length) {
+  std::string line;
+  for (const char c : RandomLine(random, length)) {
+    if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+  }
+  return std::string(Trimmed(line));
+}
+
+// Padded again, the lines are what the all-rows rule gives, and no line
+// ends in a space.
+TEST(RewrapEntryLinesTest, MatchesTheAllRowsRuleOnRandomLines) {
+  std::mt19937 random(20261225);
+  std::uniform_int_distribution<int> lengths(0, 500);
+  for (int i = 0; i < 1500; ++i) {
+    const std::string line = SingleSpacedLine(random, lengths(random));
+    for (const Real indent : {0.0f, 2.5f, 5.0f, 20.0f, 46.0f, 47.0f}) {
+      for (const ContinuationForm form : {ContinuationForm{}, ContinuationForm{'|'}}) {
+        const std::optional<std::string> all_rows = OutcomeOf(RewrapEntryAllRows, line, indent).first;
+        std::optional<std::string> lines;
+        try {
+          lines = std::string(RewrapEntryLines(Text(line), indent, form).Bytes());
+        } catch (const Failure&) {
+        }
+        ASSERT_EQ(lines.has_value(), all_rows.has_value()) << line;
+        if (!lines) continue;
+        if (lines->find("\r\n") == std::string::npos) {
+          EXPECT_EQ(*lines, line);
+          EXPECT_EQ(*all_rows, line);
+          continue;
+        }
+        EXPECT_EQ(Trimmed(PaddedFromLines(*lines)), Trimmed(*all_rows)) << indent << " [" << line << "]";
+        EXPECT_EQ(lines->find(" \r\n"), std::string::npos) << *lines;
+        EXPECT_FALSE(lines->ends_with(' ')) << *lines;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvenda
