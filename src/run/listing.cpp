@@ -244,7 +244,6 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes
   if (!reader.NothingAfterLastLine())
     listing.exact[static_cast<std::size_t>(listing.count - 1)] = false;
   if (keep_bytes) reader.ReadRest();
-  if (rule.joined()) JoinContinuationLines(listing, *rule.joined());
   return true;
 }
 

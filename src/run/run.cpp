@@ -317,6 +317,8 @@ void Run::RewrapListing() {
     changed_entries_ = *listing.told_changes;
     return;
   }
+  // A joined entry too long for a text fails here, as a result would.
+  if (rule_.joined()) JoinContinuationLines(listing, *rule_.joined());
   // --check alone only counts the entries that change, and builds no
   // result where the rule tells without one.
   const bool counts_only = Use() == ListingUse::kCheck && rule_.KeepsWithoutResult();
