@@ -359,5 +359,41 @@ TEST_F(TerminalTest, AllRowsPutsEveryRowUnderTheDescription) {
       << ::testing::PrintToString(pane.Rows());
 }
 
+// Stored as continuation lines, the rows stay under the description column
+// on a screen of any width, where padding would leave a gap on a wide one.
+TEST_F(TerminalTest, LinesKeepEveryRowUnderTheDescriptionOnAWideScreen) {
+  board_.Write("FLSEARCH.CTL", "A a\r\n");
+  board_.Write("A/FILES.BBS",
+               "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program (Archive Converter) "
+               "is a converter of archives. The program supports practically any archives types, "
+               "if, certainly, you have appropriate, archivers.\r\n");
+  TerminalPane& pane = Open(132, 25);
+  ASSERT_EQ(Run("top", "--lines 5"), 0);
+  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
+  const Rows expected = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
+                         "                  (Archive Converter) is a converter of",
+                         "                  archives. The program supports",
+                         "                  practically any archives types, if,",
+                         "                  certainly, you have appropriate,",
+                         "                  archivers.",
+                         "$"};
+  EXPECT_TRUE(WaitUntil([&] { return pane.Rows() == expected; }))
+      << ::testing::PrintToString(pane.Rows());
+
+  ASSERT_EQ(Run("top", "--join '--lines=|' 20"), 0);
+  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
+  const Rows marked = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
+                       "                               | (Archive Converter) is a",
+                       "                               | converter of archives. The",
+                       "                               | program supports",
+                       "                               | practically any archives",
+                       "                               | types, if, certainly, you",
+                       "                               | have appropriate,",
+                       "                               | archivers.",
+                       "$"};
+  EXPECT_TRUE(WaitUntil([&] { return pane.Rows() == marked; }))
+      << ::testing::PrintToString(pane.Rows());
+}
+
 }  // namespace
 }  // namespace corvenda::testing
