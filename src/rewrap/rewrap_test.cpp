@@ -590,6 +590,41 @@ std::string SingleSpacedLine(std::mt19937& random, int length) {
   return std::string(Trimmed(line));
 }
 
+// An entry's lines joined back as a run reads them: each continuation line
+// of the form to the line above.
+std::string JoinedLines(std::string_view lines, ContinuationForm form) {
+  Text joined;
+  for (std::size_t at = 0, row = 0; at <= lines.size(); ++row) {
+    const std::size_t end = std::min(lines.find("\r\n", at), lines.size());
+    const std::string_view line = lines.substr(at, end - at);
+    const std::optional<std::string_view> text = ContinuationText(line, form);
+    if (row == 0 || !text) {
+      joined = Text(line);
+    } else {
+      JoinContinuation(joined, *text);
+    }
+    at = end + 2;
+  }
+  return std::string(joined.Bytes());
+}
+
+// Words parted by single spaces come back whole from their lines, in
+// either form: a run with another number re-flows them, and the default
+// rule over the joined entry gives what it gives over the line.
+TEST(RewrapEntryLinesTest, JoinedBackTheLinesAreTheLine) {
+  std::mt19937 random(20261226);
+  std::uniform_int_distribution<int> lengths(61, 600);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string line = "NAME.ZIP " + SingleSpacedLine(random, lengths(random));
+    for (const Real indent : {0.0f, 2.5f, 5.0f, 20.0f, 47.0f}) {
+      for (const ContinuationForm form : {ContinuationForm{}, ContinuationForm{'|'}}) {
+        const std::string lines(RewrapEntryLines(Text(line), indent, form).Bytes());
+        ASSERT_EQ(JoinedLines(lines, form), line) << indent << " [" << lines << "]";
+      }
+    }
+  }
+}
+
 // Padded again, the lines are what the all-rows rule gives, and no line
 // ends in a space.
 TEST(RewrapEntryLinesTest, MatchesTheAllRowsRuleOnRandomLines) {
