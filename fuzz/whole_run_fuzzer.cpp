@@ -37,6 +37,7 @@
 #include "pc/break_control.h"
 #include "pc/console_sink.h"
 #include "pc/pc_screen.h"
+#include "rewrap/continuation.h"
 #include "rewrap/rewrap.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
@@ -94,11 +95,29 @@ std::optional<std::vector<std::string>> LinesOf(std::string_view bytes) {
 }
 
 // The lines of a listing that a run takes: not none, not over the limit.
-std::optional<std::vector<std::string>> ListingLines(const std::string& bytes) {
+std::optional<std::vector<std::string>> ListingLines(const std::string& bytes, int max_lines) {
   auto lines = LinesOf(bytes);
-  if (!lines || lines->empty() || lines->size() > static_cast<std::size_t>(kDefaultMaxLines))
+  if (!lines || lines->empty() ||
+      (max_lines != 0 && lines->size() > static_cast<std::size_t>(max_lines)))
     return std::nullopt;
   return lines;
+}
+
+// The entries of the lines: each continuation line of the form taken up by
+// the line above, unless it is the first or stands under an empty line.
+std::vector<Text> JoinedEntries(const std::vector<std::string>& lines,
+                                std::optional<ContinuationForm> form) {
+  std::vector<Text> entries;
+  for (const std::string& line : lines) {
+    const std::optional<std::string_view> text =
+        form ? ContinuationText(line, *form) : std::nullopt;
+    if (text && !entries.empty() && !entries.back().Empty()) {
+      JoinContinuation(entries.back(), *text);
+    } else {
+      entries.emplace_back(line);
+    }
+  }
+  return entries;
 }
 
 // How many control lines name the area by its plain name, in either case.
@@ -114,14 +133,13 @@ std::size_t PlainMentions(std::string_view control, char area) {
 }
 
 // One pass of a run over the listing, or nothing where the run refuses it.
-std::optional<std::string> Pass(const std::string& listing, Real indent, bool all_rows) {
-  const auto lines = ListingLines(listing);
+std::optional<std::string> Pass(const std::string& listing, Real indent, const Options& options) {
+  const auto lines = ListingLines(listing, options.max_lines);
   if (!lines) return std::nullopt;
-  const RewrapRule rule(indent, all_rows);
+  const RewrapRule rule(indent, options.all_rows, options.joined(), options.lines);
   std::string stored;
   try {
-    for (const std::string& line : *lines) {
-      Text entry(line);
+    for (Text& entry : JoinedEntries(*lines, options.joined())) {
       rule.Apply(entry);
       stored += entry.Bytes();
       stored += "\r\n";
@@ -129,6 +147,11 @@ std::optional<std::string> Pass(const std::string& listing, Real indent, bool al
   } catch (const Failure&) {
     return std::nullopt;
   }
+  // Stored as more lines than a listing may hold, it stays as it was.
+  const auto stored_lines = LinesOf(stored);
+  if (options.max_lines != 0 && stored_lines &&
+      stored_lines->size() > static_cast<std::size_t>(options.max_lines))
+    return std::nullopt;
   return stored;
 }
 
@@ -276,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string passed = listings[area];
     std::size_t passes = 0;
     while (now != passed && indent && passes < control_lines) {
-      const std::optional<std::string> next = Pass(passed, *indent, options.all_rows);
+      const std::optional<std::string> next = Pass(passed, *indent, options);
       if (!next || *next == passed) break;
       passed = *next;
       ++passes;
@@ -285,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (passes < at_least) {
       // Fewer passes than that only where one more would change nothing.
       const std::optional<std::string> next =
-          indent ? Pass(passed, *indent, options.all_rows) : std::nullopt;
+          indent ? Pass(passed, *indent, options) : std::nullopt;
       if (!next || *next != passed) std::abort();
     }
   }
