@@ -216,20 +216,6 @@ bool HasPairOf(const char* begin, const char* end, char byte) {
   return false;
 }
 
-std::size_t ByteMask::RunStart(std::size_t floor, std::size_t end) const {
-  std::size_t at = end;
-  while (at > floor) {
-    // The set bits just below `at`, as leading ones of the word they are in.
-    const std::size_t index = (at - 1) / 64;
-    const unsigned used = static_cast<unsigned>((at - 1) % 64) + 1;
-    const std::uint64_t below = words_[index] << (64 - used);
-    const auto ones = static_cast<std::size_t>(std::countl_one(below));
-    if (ones < used) return std::max(floor, at - ones);
-    at -= used;
-  }
-  return floor;
-}
-
 void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& spaces) {
   // One word more than the bytes need, so that a question may look at the
   // word after the last.

@@ -7,8 +7,9 @@
 // of one, and neither calls into the library for a run of a few hundred.
 #pragma once
 
-#include <cstddef>
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,19 +68,39 @@ inline std::size_t ByteMask::Next(std::size_t from, std::size_t to, std::uint64_
   return found < to ? found : to;
 }
 
+inline std::size_t ByteMask::RunStart(std::size_t floor, std::size_t end) const {
+  std::size_t at = end;
+  while (at > floor) {
+    // The set bits just below `at`, as leading ones of the word they are in.
+    const std::size_t index = (at - 1) / 64;
+    const unsigned used = static_cast<unsigned>((at - 1) % 64) + 1;
+    const std::uint64_t below = words_[index] << (64 - used);
+    const auto ones = static_cast<std::size_t>(std::countl_one(below));
+    if (ones < used) return std::max(floor, at - ones);
+    at -= used;
+  }
+  return floor;
+}
+
 inline bool ByteMask::AnyPair(std::size_t from, std::size_t to) const {
   if (to - from < 2 || from >= to) return false;
-  // Bit i of a word's pairs: bytes i and i + 1 both set; byte i from `from`
-  // on, byte i + 1 before `to`.
+  // Bit i of a word's pairs: bytes i and i + 1 both set. MarkBytes leaves a
+  // word past the last byte's, so every word has one after it.
+  const std::uint64_t* words = words_.data();
+  const auto pairs = [words](std::size_t index) {
+    return words[index] & ((words[index] >> 1) | (words[index + 1] << 63));
+  };
+  // Byte i from `from` on, byte i + 1 before `to`.
   const std::size_t last = to - 2;
-  for (std::size_t index = from / 64; index <= last / 64; ++index) {
-    const std::uint64_t next = index + 1 < words_.size() ? words_[index + 1] : 0;
-    std::uint64_t pairs = words_[index] & ((words_[index] >> 1) | (next << 63));
-    if (index == from / 64) pairs &= ~0ull << (from % 64);
-    if (index == last / 64) pairs &= ~0ull >> (63 - last % 64);
-    if (pairs != 0) return true;
+  const std::size_t first_index = from / 64, last_index = last / 64;
+  const std::uint64_t head = pairs(first_index) & (~0ull << (from % 64));
+  const std::uint64_t last_bits = ~0ull >> (63 - last % 64);
+  if (first_index == last_index) return (head & last_bits) != 0;
+  if (head != 0) return true;
+  for (std::size_t index = first_index + 1; index < last_index; ++index) {
+    if (pairs(index) != 0) return true;
   }
-  return false;
+  return (pairs(last_index) & last_bits) != 0;
 }
 
 }  // namespace corvenda

@@ -177,9 +177,26 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
 PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)
     : rule_(rule), most_changes_(most_changes), max_lines_(max_lines) {}
 
+// A window at a time, so that its bytes and marks are still in the nearest
+// cache when its lines are told; a window without a whole line grows until
+// one fits, or until it holds all there is.
+std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
+  std::size_t start = 0;
+  std::size_t window = kWindowBytes;
+  while (start < bytes.size()) {
+    const std::string_view part = bytes.substr(start, window);
+    const std::optional<std::size_t> taken = TakeWindow(part);
+    if (!taken) return std::nullopt;
+    start += *taken;
+    if (part.size() == bytes.size() - (start - *taken)) break;
+    window = *taken == 0 ? 2 * window : kWindowBytes;
+  }
+  return start;
+}
+
 // The bytes are marked in one pass, and each line is then told from the
 // marks: its end from the stops, whether it stays from the spaces.
-std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
+std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) {
   thread_local ByteMask stops, spaces;
   std::size_t start = 0;
   try {

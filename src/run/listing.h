@@ -143,6 +143,10 @@ class PlainListingScan {
   const PlainListing& listing() const { return plain_; }
 
  private:
+  // The bytes marked and told at a time.
+  static constexpr std::size_t kWindowBytes = 16 * 1024;
+  std::optional<std::size_t> TakeWindow(std::string_view bytes);
+
   RewrapRule rule_;
   int most_changes_;
   int max_lines_;
