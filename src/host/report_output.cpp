@@ -3,24 +3,30 @@
 #include "host/host_terminal.h"
 #include "pc/console_sink.h"
 
+#include <optional>
 #include <utility>
 
 namespace corvenda {
 namespace {
 
-// A standard stream: whether it shows a screen, as the host tells, and its
+// A standard stream: whether it shows a screen, as the host tells once
+// (the run asks between areas, and a stream stays what it is), and its
 // sink.
 class StreamOutput final : public ReportOutput {
  public:
   StreamOutput(bool (*shows_screen)(), std::unique_ptr<ConsoleSink> out)
       : shows_screen_(shows_screen), out_(std::move(out)) {}
-  bool ShowsScreen() override { return shows_screen_(); }
+  bool ShowsScreen() override {
+    if (!screen_) screen_ = shows_screen_();
+    return *screen_;
+  }
   void Write(std::string_view bytes) override { out_->Write(bytes); }
   void Flush() override { out_->Flush(); }
   std::optional<FailureKind> WriteFailure() override { return out_->WriteFailure(); }
 
  private:
   bool (*shows_screen_)();
+  std::optional<bool> screen_;
   std::unique_ptr<ConsoleSink> out_;
 };
 
