@@ -15,10 +15,6 @@ bool RewrapRule::Keeps(std::string_view entry) const {
   return !Apply(text);
 }
 
-bool RewrapRule::Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const {
-  return KeepsWithoutResult() ? settled_.Keeps(entry, spaces, at) : Keeps(entry);
-}
-
 bool RewrapRule::Apply(Text& entry) const {
   if (entry.Length() <= kWrapColumn) return false;
   if (lines_) {

@@ -40,7 +40,10 @@ class RewrapRule {
   bool Keeps(std::string_view entry) const;
   // The same for an entry that stands at byte `at` of the bytes that
   // `spaces` marks: the default rule asks the mask (SettledLineTest).
-  bool Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const;
+  // Asked for every line of a plain listing: defined here to be inlined.
+  bool Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const {
+    return KeepsWithoutResult() ? settled_.Keeps(entry, spaces, at) : Keeps(entry);
+  }
   // Whether Keeps is told without building the entry's result.
   bool KeepsWithoutResult() const { return !all_rows_ && !lines_ && !joined_; }
 
