@@ -199,6 +199,12 @@ std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
 std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) {
   thread_local ByteMask stops, spaces;
   std::size_t start = 0;
+  // Counted here and kept at the end, where no call can look at them.
+  PlainListing plain = plain_;
+  const auto keep = [&]() -> std::optional<std::size_t> {
+    plain_ = plain;
+    return start;
+  };
   try {
     MarkBytes(bytes.data(), bytes.size(), stops, spaces);
     while (start < bytes.size()) {
@@ -210,11 +216,11 @@ std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) 
         return std::nullopt;
       }
       if (end == bytes.size()) break;
-      if (plain_.count == max_lines_ && max_lines_ != 0) return std::nullopt;
+      if (plain.count == max_lines_ && max_lines_ != 0) return std::nullopt;
       const std::string_view entry = bytes.substr(start, end - start);
       const bool keeps = rule_.Keeps(entry, spaces, start);
-      if (!keeps && ++plain_.changes > most_changes_) return std::nullopt;
-      ++plain_.count;
+      if (!keeps && ++plain.changes > most_changes_) return std::nullopt;
+      ++plain.count;
       start = end + 2;
     }
   } catch (const Failure&) {
@@ -222,7 +228,7 @@ std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) 
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  return start;
+  return keep();
 }
 
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,

@@ -54,20 +54,6 @@ const char* FindLineStop(const char* begin, const char* end) {
 
 }  // namespace
 
-std::size_t PlainLineEnd(std::string_view bytes, const ByteMask& stops, std::size_t start) {
-  // A control byte that stops nothing (a TAB, an LF) is an ordinary byte.
-  for (std::size_t at = start;; ++at) {
-    at = stops.NextSet(at, bytes.size());
-    if (at == bytes.size()) return at;
-    if (bytes[at] == kNul || bytes[at] == kCtrlZ) return kNotPlain;
-    if (bytes[at] != kCarriageReturn) continue;
-    if (at + 1 == bytes.size()) return bytes.size();
-    if (bytes[at + 1] != kLineFeed) return kNotPlain;
-    if (at > start && bytes[at - 1] == kLineFeed) return kNotPlain;
-    return at;
-  }
-}
-
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
     : file_(std::move(file)),
       buffer_(GuardMemory([] { return std::make_unique<char[]>(kBufferSize); })) {}

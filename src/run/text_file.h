@@ -30,7 +30,19 @@ namespace corvenda {
 // Asked for every line of a listing: a plain number, since an optional
 // comes back through memory, byte by byte, and stalls the load of it.
 inline constexpr std::size_t kNotPlain = std::string_view::npos;
-std::size_t PlainLineEnd(std::string_view bytes, const ByteMask& stops, std::size_t start);
+inline std::size_t PlainLineEnd(std::string_view bytes, const ByteMask& stops, std::size_t start) {
+  // A control byte that stops nothing (a TAB, an LF) is an ordinary byte.
+  for (std::size_t at = start;; ++at) {
+    at = stops.NextSet(at, bytes.size());
+    if (at == bytes.size()) return at;
+    if (bytes[at] == '\0' || bytes[at] == '\x1A') return kNotPlain;
+    if (bytes[at] != '\r') continue;
+    if (at + 1 == bytes.size()) return bytes.size();
+    if (bytes[at + 1] != '\n') return kNotPlain;
+    if (at > start && bytes[at - 1] == '\n') return kNotPlain;
+    return at;
+  }
+}
 
 class TextFileReader {
  public:
