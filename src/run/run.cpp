@@ -224,15 +224,21 @@ int Run::Stopped() {
 void Run::CountControlLines() {
   TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
   control_line_count_ = 0;
-  std::vector<std::optional<Text>> listing_names;
   do {
-    const std::optional<Text> area = AreaPathOf(control_file.ReadLine());
+    control_file.ReadLine();
     ++control_line_count_;
-    if (change_report_)
-      listing_names.push_back(area ? std::optional(*area + kListingFileName) : std::nullopt);
   } while (!control_file.AtEnd());
   if (!change_report_) return;
-  shared_.Learn(listing_names, [this](const Text& name) -> std::optional<std::string> {
+  const auto each_listing = [this](const SharedListings::Take& take) {
+    TextFileReader lines(host_.files.OpenForReading(kControlFileName));
+    long long line = 0;
+    do {
+      const std::optional<Text> area = AreaPathOf(lines.ReadLine());
+      ++line;
+      if (area) take(line, *area + kListingFileName);
+    } while (!lines.AtEnd());
+  };
+  shared_.Learn(each_listing, [this](const Text& name) -> std::optional<std::string> {
     // A name that leads nowhere fails at its own turn.
     try {
       return host_.files.PatchName(name);

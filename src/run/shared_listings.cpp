@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string_view>
+#include <unordered_set>
 
 #include "base/failure.h"
 #include "files/files.h"
@@ -11,22 +13,22 @@
 namespace corvenda {
 namespace {
 
-// The loose key of each name, or nothing for a name that names no listing
-// and for one that is no name at all (its line fails when its turn comes).
-// `wild`: whether some name has no key, and so may lead anywhere.
-std::vector<std::optional<std::string>> LooseKeys(std::span<const std::optional<Text>> names,
-                                                  bool& wild) {
-  std::vector<std::optional<std::string>> keys(names.size());
-  wild = false;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!names[i]) continue;
-    try {
-      keys[i] = LooseFileKey(names[i]->Bytes());
-      if (!keys[i]) wild = true;
-    } catch (const Failure&) {
-    }
+// A number for each distinct word; two words share one only by chance,
+// which the step after it sorts out.
+std::uint64_t HashOf(std::string_view word) {
+  return std::hash<std::string_view>{}(word);
+}
+
+// The lines whose number is shared by another line's.
+std::unordered_set<long long> LinesSharing(
+    const std::vector<std::pair<long long, std::uint64_t>>& numbers) {
+  std::unordered_map<std::uint64_t, int> count;
+  for (const auto& [line, number] : numbers) ++count[number];
+  std::unordered_set<long long> sharing;
+  for (const auto& [line, number] : numbers) {
+    if (count[number] > 1) sharing.insert(line);
   }
-  return keys;
+  return sharing;
 }
 
 }  // namespace
@@ -54,23 +56,38 @@ std::string HeldListing::StoredBytes() const {
   return bytes;
 }
 
-void SharedListings::Learn(std::span<const std::optional<Text>> names,
-                           const HostNameOf& host_name) {
+void SharedListings::Learn(const EachListing& each_listing, const HostNameOf& host_name) {
+  // The loose key of each name; a name that cannot be told by its words
+  // may lead anywhere, and has every name looked for. A name that is no
+  // name at all fails when its turn comes.
+  std::vector<std::pair<long long, std::uint64_t>> loose;
   bool wild = false;
-  const std::vector<std::optional<std::string>> keys = LooseKeys(names, wild);
-  std::unordered_map<std::string, int> key_count;
-  for (const std::optional<std::string>& key : keys) {
-    if (key) ++key_count[*key];
-  }
-  std::unordered_map<std::string, std::vector<long long>> lines_of;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!names[i]) continue;
-    const bool may_share = wild || (keys[i] && key_count[*keys[i]] > 1);
-    if (!may_share) continue;
-    if (std::optional<std::string> name = host_name(*names[i])) {
-      lines_of[*name].push_back(static_cast<long long>(i) + 1);
+  each_listing([&](long long line, const Text& name) {
+    try {
+      if (const std::optional<std::string> key = LooseFileKey(name.Bytes())) {
+        loose.emplace_back(line, HashOf(*key));
+      } else {
+        wild = true;
+      }
+    } catch (const Failure&) {
     }
-  }
+  });
+  const std::unordered_set<long long> may_share = LinesSharing(loose);
+  if (!wild && may_share.empty()) return;
+  // Where those lead, as numbers first, then as names where they meet.
+  std::vector<std::pair<long long, std::uint64_t>> found;
+  each_listing([&](long long line, const Text& name) {
+    if (!wild && !may_share.contains(line)) return;
+    if (const std::optional<std::string> host = host_name(name))
+      found.emplace_back(line, HashOf(*host));
+  });
+  const std::unordered_set<long long> meet = LinesSharing(found);
+  if (meet.empty()) return;
+  std::unordered_map<std::string, std::vector<long long>> lines_of;
+  each_listing([&](long long line, const Text& name) {
+    if (!meet.contains(line)) return;
+    if (const std::optional<std::string> host = host_name(name)) lines_of[*host].push_back(line);
+  });
   for (const auto& [name, lines] : lines_of) {
     if (lines.size() < 2) continue;
     for (const long long line : lines) shared_.emplace(line, name);

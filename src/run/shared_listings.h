@@ -43,12 +43,16 @@ class SharedListings {
   // Where a listing name leads on the host, one text for each path, or
   // nothing for a name that leads nowhere.
   using HostNameOf = std::function<std::optional<std::string>(const Text& name)>;
+  // Hands each control line that names a listing to `take`, with its
+  // number (from 1) and the listing's name; may be asked more than once.
+  using Take = std::function<void(long long line, const Text& name)>;
+  using EachListing = std::function<void(const Take& take)>;
 
-  // Learns which control lines name the same listing. `names`: the
-  // listing of each control line, from the first; nothing for a line that
-  // names none. Only names that may lead to the same file by their words
-  // are looked for on the host.
-  void Learn(std::span<const std::optional<Text>> names, const HostNameOf& host_name);
+  // Learns which control lines name the same listing. Only names that may
+  // lead to the same file by their words are looked for on the host, and
+  // a line is held as a number, not as its name: a board of many areas
+  // costs a few bytes an area.
+  void Learn(const EachListing& each_listing, const HostNameOf& host_name);
 
   // The host name of the listing of control line `line` (from 1) when
   // another line names it too, else null.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,19 @@ struct Learned {
 };
 
 // Names lead where their upper-cased words say, but "LINK" leads to "A".
+// Each name looked for on the host is counted once, however often asked.
 void Learn(Learned& learned, const std::vector<std::optional<std::string>>& lines) {
-  std::vector<std::optional<Text>> names;
-  for (const auto& line : lines) names.push_back(line ? std::optional(Text(*line)) : std::nullopt);
-  learned.shared.Learn(names, [&](const Text& name) -> std::optional<std::string> {
-    learned.looked_for.emplace_back(name.Bytes());
+  const auto each_listing = [&](const SharedListings::Take& take) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i]) take(static_cast<long long>(i) + 1, Text(*lines[i]));
+    }
+  };
+  learned.shared.Learn(each_listing, [&](const Text& name) -> std::optional<std::string> {
+    const std::string looked_for(name.Bytes());
+    if (std::find(learned.looked_for.begin(), learned.looked_for.end(), looked_for) ==
+        learned.looked_for.end()) {
+      learned.looked_for.push_back(looked_for);
+    }
     std::string upper(name.UpperAscii().Bytes());
     if (upper.starts_with("MISSING")) return std::nullopt;
     if (upper.starts_with("LINK")) upper.replace(0, 4, "A");
@@ -48,7 +57,7 @@ TEST(SharedListingsTest, ANameWhoseWordsDoNotTellHasEveryNameLookedFor) {
   Learned learned;
   Learn(learned, {"A\\FILES.BBS", "LINK\\FILES.BBS", "MISSING\\FILES.BBS", "MISSING\\..\\FILES.BBS",
                   "LINK\\FILES.BBS"});
-  EXPECT_EQ(learned.looked_for.size(), 5u);
+  EXPECT_EQ(learned.looked_for.size(), 4u) << "every distinct name";
   for (const long long line : {1, 2, 5})
     EXPECT_EQ(*learned.shared.SharedName(line), "A\\FILES.BBS");
   EXPECT_TRUE(learned.shared.LastNaming(5));
