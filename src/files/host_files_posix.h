@@ -6,10 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 #include "files/file_status_posix.h"
 #include "files/files.h"
@@ -23,10 +24,12 @@ namespace corvenda {
 std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, struct stat* loaded = nullptr);
 
 // What the stores of one run learn once: the listings already swept of the
-// temporary files that killed runs left beside them, and whether an
-// unnamed file can be named through /proc.
+// temporary files that killed runs left beside them (by a number for each
+// path: a board of many areas costs a few bytes an area; two paths that
+// share one by chance only leave the second's leftovers to the next run),
+// and whether an unnamed file can be named through /proc.
 struct StoreSession {
-  std::set<std::string> swept;
+  std::unordered_set<std::uint64_t> swept;
   std::optional<bool> names_unnamed_files;
 };
 

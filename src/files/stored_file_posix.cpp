@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -321,7 +322,7 @@ class ReplacingStore final : public StoredFile {
 std::unique_ptr<ReplacingStore> StoreBeside(const std::string& listing,
                                             std::optional<FileStamp> before, StoreSession& session) {
   const Location at = Split(listing);
-  if (session.swept.insert(listing).second) RemoveLeftovers(at);
+  if (session.swept.insert(std::hash<std::string>{}(listing)).second) RemoveLeftovers(at);
   TempFile temp = CreateTemp(at, session);
   if (!temp.fd.valid()) FailWithHostError(temp.error);
   return std::make_unique<ReplacingStore>(listing, before, std::move(temp));
