@@ -65,12 +65,6 @@ Text Text::StripLeading() const {
   return Text(Unchecked{}, Bytes().substr(first));
 }
 
-Text Text::StripTrailing() const {
-  std::size_t last = bytes_.find_last_not_of(' ');
-  if (last == std::string::npos) return Text();
-  return Text(Unchecked{}, Bytes().substr(0, last + 1));
-}
-
 Text Text::UpperAscii() const {
   Text upper(Unchecked{}, Bytes());
   for (char& byte : upper.bytes_) {

@@ -13,6 +13,11 @@
 
 namespace corvenda {
 
+// The bytes up to their last that is not a space (byte 32).
+inline std::string_view WithoutTrailingSpaces(std::string_view bytes) {
+  return bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+}
+
 class Text {
  public:
   static constexpr int kMaxLength = 32767;
@@ -42,7 +47,7 @@ class Text {
 
   // Stripping removes the space byte 32 only.
   Text StripLeading() const;
-  Text StripTrailing() const;
+  Text StripTrailing() const { return Text(Unchecked{}, WithoutTrailingSpaces(Bytes())); }
 
   // Letters a to z become A to Z; every other byte stays.
   Text UpperAscii() const;

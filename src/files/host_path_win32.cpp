@@ -29,8 +29,8 @@ bool NamesDevice(std::string_view component) {
       "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3",   "COM4",
       "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2",   "LPT3",
       "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
-  std::string_view base = component.substr(0, component.find_first_of(".:"));
-  base = base.substr(0, base.find_last_not_of(' ') + 1);
+  const std::string_view base =
+      WithoutTrailingSpaces(component.substr(0, component.find_first_of(".:")));
   return std::any_of(kDevices.begin(), kDevices.end(),
                      [&](std::string_view device) { return SameIgnoringAsciiCase(base, device); });
 }

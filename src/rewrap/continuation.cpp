@@ -32,8 +32,7 @@ std::optional<std::string_view> ContinuationText(std::string_view line, Continua
 }
 
 void JoinContinuation(Text& above, std::string_view text) {
-  std::string_view kept = above.Bytes();
-  kept = kept.substr(0, kept.find_last_not_of(' ') + 1);
+  const std::string_view kept = WithoutTrailingSpaces(above.Bytes());
   if (kept.size() + 1 + text.size() > static_cast<std::size_t>(Text::kMaxLength)) {
     Fail(FailureKind::kStringTooLong);
   }

@@ -314,26 +314,25 @@ bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::
 
 namespace {
 
-// Where the rows after the first start and end, for a line that
-// CutLongLine cut: the rest starts at column split + padding + 1 of the
-// line, which is column `first` of the second screen row (the description
-// column moved by the indent the padding gave). From there a row holds
-// `width` bytes up to column 60 and `reach` bytes up to its last column.
-// `length`: what the result takes before its rows; `cost(row)` adds what a
-// row of the rest takes, checked against the length limit before the row
-// is kept.
-struct RowCuts {
-  long first = 0;
-  std::vector<std::size_t> cut_after;  // the space each row ends with, in the rest
-};
+// The column of the second screen row where the rest of a line that
+// CutLongLine cut starts: column split + padding + 1 of the line, the
+// description column moved by the indent the padding gave.
+long RestColumn(const CutLine& cut) {
+  return static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
+}
 
+// Where the rows after the first end: the space each ends with, in the
+// rest. From the rest's column a row holds `width` bytes up to column 60
+// and `reach` bytes up to its last column. `length`: what the result takes
+// before its rows; `cost(row)` adds what a row of the rest takes, checked
+// against the length limit before the row is kept.
 template <typename Cost>
-RowCuts FindRowCuts(const CutLine& cut, std::size_t length, const Cost& cost) {
+std::vector<std::size_t> FindRowCuts(const CutLine& cut, std::size_t length, const Cost& cost) {
   const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
-  RowCuts rows;
-  rows.first = static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
-  const long width = kWrapColumn + 1 - rows.first;
-  const long reach = static_cast<long>(kScreenWidth) + 1 - rows.first;
+  std::vector<std::size_t> cut_after;
+  const long first = RestColumn(cut);
+  const long width = kWrapColumn + 1 - first;
+  const long reach = static_cast<long>(kScreenWidth) + 1 - first;
   std::size_t start = 0;  // where the row being cut starts in the rest
   if (width > 0) {
     const auto row_bytes = static_cast<std::size_t>(width);
@@ -352,15 +351,11 @@ RowCuts FindRowCuts(const CutLine& cut, std::size_t length, const Cost& cost) {
       if (space + 1 > kScreenWidth) Fail(FailureKind::kIllegalFunctionCall);
       length += cost(tail.substr(start, space + 1));
       if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
-      rows.cut_after.push_back(start + space);
+      cut_after.push_back(start + space);
       start += space + 1;
     }
   }
-  return rows;
-}
-
-std::string_view WithoutTrailingSpaces(std::string_view bytes) {
-  return bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+  return cut_after;
 }
 
 }  // namespace
@@ -374,11 +369,11 @@ Text RewrapEntryAllRows(Text line, Real indent) {
   // Each row takes a whole screen row of the result; the last part of the
   // rest takes its own bytes.
   const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
-  const RowCuts rows =
+  const std::vector<std::size_t> cut_after =
       FindRowCuts(cut, cut.split + cut.padding, [](std::string_view) { return kScreenWidth; });
-  const std::size_t from_last = rows.cut_after.empty() ? 0 : rows.cut_after.back() + 1;
+  const std::size_t from_last = cut_after.empty() ? 0 : cut_after.back() + 1;
   const std::size_t length =
-      cut.split + cut.padding + kScreenWidth * rows.cut_after.size() + tail.size() - from_last;
+      cut.split + cut.padding + kScreenWidth * cut_after.size() + tail.size() - from_last;
   if (length > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);
 
   // Spaces throughout, then the pieces copied in: one fill and a plain copy
@@ -388,8 +383,8 @@ Text RewrapEntryAllRows(Text line, Real indent) {
   std::memcpy(out, cut.collapsed.data(), cut.split);
   out += cut.split + cut.padding;
   std::size_t from = 0;
-  for (const std::size_t cut_after : rows.cut_after) {
-    const std::size_t row = cut_after + 1 - from;
+  for (const std::size_t row_end : cut_after) {
+    const std::size_t row = row_end + 1 - from;
     CopyRow(out, tail.data() + from, row);
     out += kScreenWidth;
     from += row;
@@ -411,15 +406,12 @@ Text RewrapEntryLines(Text line, Real indent, ContinuationForm form) {
   const std::string_view tail = std::string_view(cut.collapsed).substr(cut.split);
   // A continuation line: CR LF (ending the line before), the spaces up to
   // the rest's column, with the mark and a space in the last two of them.
-  std::size_t lead = 0;
-  const auto cost = [&lead](std::string_view row) {
+  const auto lead = static_cast<std::size_t>(std::max(RestColumn(cut) - 1, 0L));
+  const auto cost = [lead](std::string_view row) {
     const std::size_t text = WithoutTrailingSpaces(row).size();
     return text == 0 ? 0 : 2 + lead + text;
   };
-  const long first =
-      static_cast<long>(cut.split + cut.padding + 1) - static_cast<long>(kScreenWidth);
-  lead = static_cast<std::size_t>(std::max(first - 1, 0L));
-  const RowCuts rows = FindRowCuts(cut, head.size(), cost);
+  const std::vector<std::size_t> cut_after = FindRowCuts(cut, head.size(), cost);
   std::string lines(head);
   const auto add_row = [&](std::string_view row) {
     row = WithoutTrailingSpaces(row);
@@ -433,9 +425,9 @@ Text RewrapEntryLines(Text line, Real indent, ContinuationForm form) {
     lines += row;
   };
   std::size_t from = 0;
-  for (const std::size_t cut_after : rows.cut_after) {
-    add_row(tail.substr(from, cut_after + 1 - from));
-    from = cut_after + 1;
+  for (const std::size_t row_end : cut_after) {
+    add_row(tail.substr(from, row_end + 1 - from));
+    from = row_end + 1;
   }
   add_row(tail.substr(from));
   if (lines.size() > static_cast<std::size_t>(Text::kMaxLength)) Fail(FailureKind::kStringTooLong);

@@ -519,8 +519,6 @@ std::string PaddedFromLines(std::string_view lines) {
   return padded;
 }
 
-std::string_view Trimmed(std::string_view bytes) { return bytes.substr(0, bytes.find_last_not_of(' ') + 1); }
-
 TEST(RewrapEntryLinesTest, PutsEachRowOnALineOfItsOwn) {
   struct Case {
     const char* what;
@@ -587,7 +585,7 @@ std::string SingleSpacedLine(std::mt19937& random, int length) {
   for (const char c : RandomLine(random, length)) {
     if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
   }
-  return std::string(Trimmed(line));
+  return std::string(WithoutTrailingSpaces(line));
 }
 
 // An entry's lines joined back as a run reads them: each continuation line
@@ -647,7 +645,8 @@ TEST(RewrapEntryLinesTest, MatchesTheAllRowsRuleOnRandomLines) {
           EXPECT_EQ(*all_rows, line);
           continue;
         }
-        EXPECT_EQ(Trimmed(PaddedFromLines(*lines)), Trimmed(*all_rows)) << indent << " [" << line << "]";
+        EXPECT_EQ(WithoutTrailingSpaces(PaddedFromLines(*lines)), WithoutTrailingSpaces(*all_rows))
+            << indent << " [" << line << "]";
         EXPECT_EQ(lines->find(" \r\n"), std::string::npos) << *lines;
         EXPECT_FALSE(lines->ends_with(' ')) << *lines;
       }
