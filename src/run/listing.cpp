@@ -75,10 +75,8 @@ int MostChangesTold(ListingUse use) {
 }
 
 bool Listing::StandsAsStored(std::size_t k) const {
-  const std::size_t from = k == 0 ? 0 : static_cast<std::size_t>(end[k - 1]);
-  const std::size_t to =
-      k + 1 == static_cast<std::size_t>(count) ? bytes.size() : static_cast<std::size_t>(end[k]);
-  return !EntryChanged(std::string_view(bytes).substr(from, to - from), entries[k]);
+  const std::span<const std::uint64_t> line_ends(end.data(), static_cast<std::size_t>(count));
+  return !EntryChanged(bytes, line_ends, k, entries[k]);
 }
 
 void JoinContinuationLines(Listing& listing, ContinuationForm form) {

@@ -10,6 +10,13 @@ namespace {
 
 constexpr int kContext = 3;
 
+// Where entry k's old form ends: at its line end, or for the last entry
+// at the end of the file, whatever follows its line end going with it.
+std::size_t OldEnd(std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                   std::size_t k) {
+  return k + 1 == line_ends.size() ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
+}
+
 // A file's lines as diff(1) sees them, each ended by its LF (the last one
 // may lack it), and whether a change touches each: it overlaps an entry
 // that changes, or starts right after a changed entry whose old form does
@@ -166,7 +173,10 @@ void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
 
 }  // namespace
 
-bool EntryChanged(std::string_view old_form, const Text& entry) {
+bool EntryChanged(std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                  std::size_t k, const Text& entry) {
+  const std::size_t start = k == 0 ? 0 : static_cast<std::size_t>(line_ends[k - 1]);
+  const std::string_view old_form = old_file.substr(start, OldEnd(old_file, line_ends, k) - start);
   const std::string_view bytes = entry.Bytes();
   return old_form.size() != bytes.size() + 2 || !old_form.starts_with(bytes) ||
          !old_form.ends_with("\r\n");
@@ -175,12 +185,8 @@ bool EntryChanged(std::string_view old_form, const Text& entry) {
 int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
                         std::span<const Text> entries) {
   int count = 0;
-  std::size_t old_start = 0;
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const std::size_t old_end =
-        k + 1 == entries.size() ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
-    if (EntryChanged(old_file.substr(old_start, old_end - old_start), entries[k])) ++count;
-    old_start = old_end;
+    if (EntryChanged(old_file, line_ends, k, entries[k])) ++count;
   }
   return count;
 }
@@ -192,13 +198,11 @@ void ListingDiff(std::string_view name, std::string_view old_file, std::span<con
   std::vector<bool> changed(count);
   std::vector<bool> new_line_end(count);
   bool any_change = false;
-  std::size_t old_start = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    old_ends[k] = k + 1 == count ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
-    changed[k] = EntryChanged(old_file.substr(old_start, old_ends[k] - old_start), entries[k]);
+    old_ends[k] = OldEnd(old_file, line_ends, k);
+    changed[k] = EntryChanged(old_file, line_ends, k, entries[k]);
     new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
     any_change = any_change || changed[k];
-    old_start = old_ends[k];
   }
   if (!any_change) return;
   sink("--- " + std::string(name) + "\n");

@@ -34,9 +34,10 @@ using DiffSink = std::function<void(std::string_view line)>;
 void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
                  std::span<const Text> entries, const DiffSink& sink);
 
-// Whether an entry's old form is other than the entry stored: its bytes,
-// then CR LF.
-bool EntryChanged(std::string_view old_form, const Text& entry);
+// Whether entry k's old form (as ListingDiff takes `old_file` and
+// `line_ends`) is other than the entry stored: its bytes, then CR LF.
+bool EntryChanged(std::string_view old_file, std::span<const std::uint64_t> line_ends,
+                  std::size_t k, const Text& entry);
 
 // How many entries the diff of the same files would show changed.
 int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
