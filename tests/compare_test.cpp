@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "board.h"
 
 namespace corvenda::testing {
@@ -196,6 +197,17 @@ TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
             "corvenda: Problem: MISSING\\FILES.BBS\n"
             "corvenda: Check for correct path in FLSEARCH.CTL\n");
   EXPECT_EQ(board.Snapshot(), before);
+
+  // An area path that makes the listing's name too long for a text is the
+  // listing's problem, at its turn.
+  const std::string long_area(Text::kMaxLength - 5, 'A');
+  board.Write("FLSEARCH.CTL", "A a\r\n" + long_area + " x\r\n");
+  const RunResult too_long = board.Run({"--check"});
+  EXPECT_EQ(too_long.status, 2);
+  EXPECT_EQ(too_long.out, "A\\FILES.BBS: 1 line would change\n");
+  EXPECT_EQ(too_long.err, "corvenda: Problem: " + long_area +
+                              "\\FILES.BBS\n"
+                              "corvenda: Check for correct path in FLSEARCH.CTL\n");
 
   Board no_control;
   const RunResult diff = no_control.Run({"--diff"});

@@ -235,7 +235,10 @@ void Run::CountControlLines() {
     do {
       const std::optional<Text> area = AreaPathOf(lines.ReadLine());
       ++line;
-      if (area) take(line, *area + kListingFileName);
+      // A name too long for a text fails at its own turn.
+      if (area && area->Length() + kListingFileName.Length() <= Text::kMaxLength) {
+        take(line, *area + kListingFileName);
+      }
     } while (!lines.AtEnd());
   };
   shared_.Learn(each_listing, [this](const Text& name) -> std::optional<std::string> {
