@@ -67,33 +67,23 @@ class NoticeLine {
 
 int Run::ProblemStatus() const { return options_.stores() ? kExitFailure : kExitTrouble; }
 
+// The report is drawn where the screen is: standard output's, or standard
+// error's terminal when standard output takes the change report alone;
+// standard error that is no terminal gets plain lines.
 int Run::ReportProblem(FailureKind kind) {
   reporting_ = true;
-  if (DiagnosticsToStandardError()) {
-    try {
-      ReportHeldListings();
-      if (change_report_) change_report_->Flush();
-      if (host_.errors.ShowsScreen() && !console_) {
-        DrawOnStandardError();
-        ShowReportLines();
-        ShowUsage();
-        Finish();
-      } else {
-        DiagnoseProblem(kind);
-      }
-    } catch (const Failure& failure) {
-      FatalNotice(failure);
-    } catch (const std::bad_alloc&) {
-      FatalNotice(Failure(FailureKind::kOutOfStringSpace, 0));
-    }
-    return ProblemStatus();
-  }
   try {
     // The change report so far comes before the problem report, whatever
     // output they share.
-    ReportHeldListings();
-    if (change_report_) change_report_->Flush();
-    if (options_.quiet) PrepareScreen();
+    FlushChangeReport();
+    if (!DiagnosticsToStandardError()) {
+      if (options_.quiet) PrepareScreen();
+    } else if (host_.errors.ShowsScreen() && !console_) {
+      DrawOnStandardError();
+    } else {
+      DiagnoseProblem(kind);
+      return ProblemStatus();
+    }
     ShowReportLines();
     ShowUsage();
     Finish();

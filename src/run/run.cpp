@@ -209,10 +209,7 @@ int Run::ReportWriteFailure() {
 // The areas done so far stay done, the rest are not begun; the colours go
 // back to normal on a line of their own.
 int Run::Stopped() {
-  if (change_report_) {
-    ReportHeldListings();
-    change_report_->Flush();
-  }
+  FlushChangeReport();
   // Where no progress was shown, there is nothing to end.
   if (!ShowsProgress()) return kExitStoppedBase + host_.stop.Signal();
   console().ShowText(StopLine());
@@ -220,15 +217,9 @@ int Run::Stopped() {
   return kExitStoppedBase + host_.stop.Signal();
 }
 
-// A run that stores nothing learns here which lines name the same listing.
+// A run that stores nothing learns here which lines name the same listing,
+// and counts the lines on its first pass over them.
 void Run::CountControlLines() {
-  TextFileReader control_file(host_.files.OpenForReading(kControlFileName));
-  control_line_count_ = 0;
-  do {
-    control_file.ReadLine();
-    ++control_line_count_;
-  } while (!control_file.AtEnd());
-  if (!change_report_) return;
   const auto each_listing = [this](const SharedListings::Take& take) {
     TextFileReader lines(host_.files.OpenForReading(kControlFileName));
     long long line = 0;
@@ -240,7 +231,9 @@ void Run::CountControlLines() {
         take(line, *area + kListingFileName);
       }
     } while (!lines.AtEnd());
+    control_line_count_ = line;
   };
+  if (!change_report_) return each_listing([](long long, const Text&) {});
   shared_.Learn(each_listing, [this](const Text& name) -> std::optional<std::string> {
     // A name that leads nowhere fails at its own turn.
     try {
@@ -332,10 +325,13 @@ void Run::RewrapListing() {
   // result where the rule tells without one.
   const bool counts_only = Use() == ListingUse::kCheck && rule_.KeepsWithoutResult();
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    if (RewrapChanges(listing.entries[k], listing.verdict[k], counts_only))
-      listing.exact[k] = false;
+    const bool changes = RewrapChanges(listing.entries[k], listing.verdict[k], counts_only);
     // An entry joined from several lines may be stored as the same lines.
-    if (rule_.joined()) listing.exact[k] = listing.StandsAsStored(k);
+    if (rule_.joined()) {
+      listing.exact[k] = listing.StandsAsStored(k);
+    } else if (changes) {
+      listing.exact[k] = false;
+    }
     if (!listing.exact[k]) changed_entries_ += rule_.joined() ? listing.read_lines[k] : 1;
   }
   if (rule_.lines() && listing.max_lines != 0 && StoredLines(listing) > listing.max_lines) {
@@ -391,10 +387,11 @@ void Run::ReportHeld(const HeldListing& held) {
 }
 
 // The listings held when a problem or a stop ends the run come first, as
-// what the run would have left in them.
-void Run::ReportHeldListings() {
+// what the run would have left in them; then what is held back goes out.
+void Run::FlushChangeReport() {
   if (!change_report_) return;
   for (const auto& [shared, held] : shared_.held()) ReportHeld(held);
+  change_report_->Flush();
 }
 
 void Run::ReportListing(const Text& name, int changed, std::string_view original,

@@ -66,7 +66,7 @@ class Run {
   const std::string* SharedName() const;
   void HoldListing(const std::string& shared);
   void ReportHeld(const HeldListing& held);
-  void ReportHeldListings();
+  void FlushChangeReport();
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.
   void ReportListing(const Text& name, int changed, std::string_view original,
