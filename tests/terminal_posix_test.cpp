@@ -337,62 +337,57 @@ TEST_F(TerminalTest, NoColorLeavesTheDiffPlainAndTheBannerAsItIs) {
   ExpectTerminalGivenBack();
 }
 
+// A long entry, and its rows as they should stand on the screen under the
+// description column once the listing is printed with cat.
+const std::string kAcvtEntry =
+    "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program (Archive Converter) "
+    "is a converter of archives. The program supports practically any archives types, "
+    "if, certainly, you have appropriate, archivers.\r\n";
+const Rows kAcvtRows = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
+                        "                  (Archive Converter) is a converter of",
+                        "                  archives. The program supports",
+                        "                  practically any archives types, if,",
+                        "                  certainly, you have appropriate,",
+                        "                  archivers.",
+                        "$"};
+
+// Clears the screen and prints the area's listing with cat; true once the
+// screen shows `expected`.
+bool CatShows(TerminalPane& pane, const Rows& expected) {
+  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
+  const bool shown = WaitUntil([&] { return pane.Rows() == expected; });
+  if (!shown) ADD_FAILURE() << ::testing::PrintToString(pane.Rows());
+  return shown;
+}
+
 // What a caller's 80-column screen shows of a listing stored with
 // --all-rows: every row of the description starts at the same column.
 TEST_F(TerminalTest, AllRowsPutsEveryRowUnderTheDescription) {
   board_.Write("FLSEARCH.CTL", "A a\r\n");
-  board_.Write("A/FILES.BBS",
-               "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program (Archive Converter) "
-               "is a converter of archives. The program supports practically any archives types, "
-               "if, certainly, you have appropriate, archivers.\r\n");
+  board_.Write("A/FILES.BBS", kAcvtEntry);
   TerminalPane& pane = Open(80, 25);
   ASSERT_EQ(Run("top", "--all-rows 5"), 0);
-  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
-  const Rows expected = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
-                         "                  (Archive Converter) is a converter of",
-                         "                  archives. The program supports",
-                         "                  practically any archives types, if,",
-                         "                  certainly, you have appropriate,",
-                         "                  archivers.",
-                         "$"};
-  EXPECT_TRUE(WaitUntil([&] { return pane.Rows() == expected; }))
-      << ::testing::PrintToString(pane.Rows());
+  CatShows(pane, kAcvtRows);
 }
 
 // Stored as continuation lines, the rows stay under the description column
 // on a screen of any width, where padding would leave a gap on a wide one.
 TEST_F(TerminalTest, LinesKeepEveryRowUnderTheDescriptionOnAWideScreen) {
   board_.Write("FLSEARCH.CTL", "A a\r\n");
-  board_.Write("A/FILES.BBS",
-               "ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program (Archive Converter) "
-               "is a converter of archives. The program supports practically any archives types, "
-               "if, certainly, you have appropriate, archivers.\r\n");
+  board_.Write("A/FILES.BBS", kAcvtEntry);
   TerminalPane& pane = Open(132, 25);
   ASSERT_EQ(Run("top", "--lines 5"), 0);
-  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
-  const Rows expected = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
-                         "                  (Archive Converter) is a converter of",
-                         "                  archives. The program supports",
-                         "                  practically any archives types, if,",
-                         "                  certainly, you have appropriate,",
-                         "                  archivers.",
-                         "$"};
-  EXPECT_TRUE(WaitUntil([&] { return pane.Rows() == expected; }))
-      << ::testing::PrintToString(pane.Rows());
+  CatShows(pane, kAcvtRows);
 
   ASSERT_EQ(Run("top", "--join '--lines=|' 20"), 0);
-  pane.Type("printf '\\033[H\\033[2J'; cat A/FILES.BBS");
-  const Rows marked = {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
-                       "                               | (Archive Converter) is a",
-                       "                               | converter of archives. The",
-                       "                               | program supports",
-                       "                               | practically any archives",
-                       "                               | types, if, certainly, you",
-                       "                               | have appropriate,",
-                       "                               | archivers.",
-                       "$"};
-  EXPECT_TRUE(WaitUntil([&] { return pane.Rows() == marked; }))
-      << ::testing::PrintToString(pane.Rows());
+  CatShows(pane, {"ACVT_DOS.ZIP ----- Archive Converter ----- The ACVT program",
+                  "                               | (Archive Converter) is a",
+                  "                               | converter of archives. The",
+                  "                               | program supports",
+                  "                               | practically any archives",
+                  "                               | types, if, certainly, you",
+                  "                               | have appropriate,",
+                  "                               | archivers.", "$"});
 }
 
 }  // namespace
