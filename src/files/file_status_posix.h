@@ -19,9 +19,24 @@ namespace corvenda {
 
 // The status of the file a path leads to, links followed.
 struct stat RegularFileStatus(const std::string& path);
+
+// What a file was when it was opened: its status, and whether the file
+// system said that the file is not immutable (false where it does not say).
+struct OpenedStatus {
+  struct stat status;
+  bool mutable_file = false;
+};
+
 // The status of an open file, checked again once it is open: the name may
 // have been given to something else in between.
-struct stat RegularFileStatus(int fd);
+OpenedStatus RegularFileStatus(int fd);
+
+// Whether the status alone shows that the effective user may write the
+// file: he owns it, its owner may write it and it is not immutable, which
+// is all the host asks of an owner. False where only the host can tell
+// (another user's file, root's override, a file system that keeps its
+// flags to itself).
+bool OwnerMayWrite(const OpenedStatus& opened);
 
 struct FileStamp {
   std::uint64_t device = 0;

@@ -11,18 +11,18 @@ namespace {
 
 struct PosixFiles {
   using Path = HostPath;
-  using Status = struct stat;
+  using Status = OpenedStatus;
   using Session = StoreSession;
 
   static HostPath Find(const Text& name) { return FindHostPath(name); }
-  static std::unique_ptr<InputFile> OpenInput(const HostPath& path, struct stat* status) {
+  static std::unique_ptr<InputFile> OpenInput(const HostPath& path, OpenedStatus* status) {
     return OpenHostInput(path, status);
   }
-  static std::unique_ptr<StoredFile> OpenStore(const HostPath& path, const struct stat* loaded,
+  static std::unique_ptr<StoredFile> OpenStore(const HostPath& path, const OpenedStatus* loaded,
                                                StoreSession& session) {
     return OpenHostStore(path, loaded, session);
   }
-  static void CheckStore(const HostPath& path, const struct stat* loaded) {
+  static void CheckStore(const HostPath& path, const OpenedStatus* loaded) {
     CheckHostStore(path, loaded);
   }
   static std::string PatchName(const HostPath& path) { return PatchNameOf(path); }

@@ -21,7 +21,7 @@ namespace corvenda {
 // Looks at the file before it opens it, so that a FIFO or a device is
 // refused without being opened (which could wait, or act on the device).
 // `loaded`, when given, receives the status of the file that was opened.
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, struct stat* loaded = nullptr);
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, OpenedStatus* loaded = nullptr);
 
 // What the stores of one run learn once: the listings already swept of the
 // temporary files that killed runs left beside them (by a number for each
@@ -59,11 +59,11 @@ struct StoreSession {
 // replaced or removed since then is refused with kPermissionDenied (one
 // removed at this opening, the others at Commit, which looks at the name
 // just before the rename): the other program's work stands.
-std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const struct stat* loaded,
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const OpenedStatus* loaded,
                                           StoreSession& session);
 
 // What OpenHostStore refuses before it writes, checked without writing: the
 // directory is asked whether it would take a new file.
-void CheckHostStore(const HostPath& target, const struct stat* loaded);
+void CheckHostStore(const HostPath& target, const OpenedStatus* loaded);
 
 }  // namespace corvenda

@@ -20,11 +20,13 @@ namespace {
 // size (0) is read to its end.
 class HostInputFile final : public InputFile {
  public:
-  HostInputFile(UniqueFd fd, const struct stat& status)
-      : fd_(std::move(fd)), status_(status), left_(static_cast<std::uint64_t>(status.st_size)) {}
+  HostInputFile(UniqueFd fd, const OpenedStatus& opened)
+      : fd_(std::move(fd)),
+        opened_(opened),
+        left_(static_cast<std::uint64_t>(opened.status.st_size)) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
-    if (status_.st_size > 0) {
+    if (opened_.status.st_size > 0) {
       if (left_ == 0) return 0;
       if (size > left_) size = static_cast<std::size_t>(left_);
     }
@@ -42,15 +44,15 @@ class HostInputFile final : public InputFile {
 
   void Rewind() override {
     if (lseek(fd_.get(), 0, SEEK_SET) < 0) FailWithHostError(errno);
-    left_ = static_cast<std::uint64_t>(status_.st_size);
+    left_ = static_cast<std::uint64_t>(opened_.status.st_size);
   }
 
   // The file's status when it was opened.
-  const struct stat& opened() const { return status_; }
+  const OpenedStatus& opened() const { return opened_; }
 
  private:
   UniqueFd fd_;
-  struct stat status_;
+  OpenedStatus opened_;
   std::uint64_t left_;
 };
 
@@ -66,13 +68,13 @@ std::unique_ptr<HostInputFile> OpenRegular(const HostPath& source) {
   // Non-blocking, should the name have become a FIFO after all.
   UniqueFd fd(open(source.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) FailWithHostError(errno);
-  const struct stat status = RegularFileStatus(fd.get());
-  return std::make_unique<HostInputFile>(std::move(fd), status);
+  const OpenedStatus opened = RegularFileStatus(fd.get());
+  return std::make_unique<HostInputFile>(std::move(fd), opened);
 }
 
 }  // namespace
 
-std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, struct stat* loaded) {
+std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, OpenedStatus* loaded) {
   std::unique_ptr<HostInputFile> file = OpenRegular(source);
   if (loaded) *loaded = file->opened();
   return file;

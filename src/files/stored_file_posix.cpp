@@ -352,12 +352,15 @@ std::string ListingPath(const HostPath& target) {
 
 // A loaded listing is taken as it was loaded; a change since then is
 // found where it matters, just before the rename.
-ExistingListing CheckExisting(const HostPath& target, const struct stat* loaded) {
+ExistingListing CheckExisting(const HostPath& target, const OpenedStatus* loaded) {
   ExistingListing listing{ListingPath(target), {}};
-  listing.status = loaded ? *loaded : RegularFileStatus(listing.path);
+  listing.status = loaded ? loaded->status : RegularFileStatus(listing.path);
   if ((listing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     Fail(FailureKind::kPathFileAccessError);
   }
+  // What the host would answer its owner is known from the loaded status:
+  // one question by path fewer for each listing of a run.
+  if (loaded && OwnerMayWrite(*loaded)) return listing;
   if (faccessat(AT_FDCWD, listing.path.c_str(), W_OK, AT_EACCESS) != 0) {
     // Removed since it was loaded: the other program's work stands.
     if (loaded && errno == ENOENT) Fail(FailureKind::kPermissionDenied);
@@ -368,7 +371,7 @@ ExistingListing CheckExisting(const HostPath& target, const struct stat* loaded)
 
 }  // namespace
 
-void CheckHostStore(const HostPath& target, const struct stat* loaded) {
+void CheckHostStore(const HostPath& target, const OpenedStatus* loaded) {
   if (!target.exists) {
     if (loaded) Fail(FailureKind::kPermissionDenied);
     return;
@@ -383,7 +386,7 @@ void CheckHostStore(const HostPath& target, const struct stat* loaded) {
   }
 }
 
-std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const struct stat* loaded,
+std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const OpenedStatus* loaded,
                                           StoreSession& session) {
   if (!target.exists) {
     if (loaded) Fail(FailureKind::kPermissionDenied);  // removed since it was loaded

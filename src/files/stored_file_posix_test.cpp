@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -319,6 +321,78 @@ TEST_F(PosixStoredFileTest, RefusesAListingWhoseDirectoryRefusesANewFile) {
                     "an unreadable file was not refused");
     return wrong;
   });
+}
+
+// A listing is refused for writing by what the host would refuse its user,
+// also when it was loaded first and its status is at hand: the owner
+// without the owner's bit and another user's listing (the host's answer is
+// not the permission bits alone for those).
+TEST_F(PosixStoredFileTest, RefusesALoadedListingTheUserMayNotWrite) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uid_t owner;  // as root; an ordinary user owns what he writes
+  };
+  const Case cases[] = {{"GROUP.BBS", 0460, kNobody}, {"OTHER.BBS", 0644, 0}};
+  for (const Case& c : cases) {
+    const std::string path = dir_.Write(c.name, "an old listing\r\n");
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(path.c_str(), c.owner, kNobody), 0);
+    }
+  }
+  AsOrdinaryUser(dir_, [&] {
+    std::string wrong;
+    for (const Case& c : cases) {
+      const Text name(dir_.DosName(c.name));
+      files_->OpenForReading(name);
+      wrong += Expect(
+          FailureOf([&] { files_->CheckStorable(name); }) == FailureKind::kPathFileAccessError,
+          std::string(c.name) + " was taken as storable");
+      files_->OpenForReading(name);
+      wrong += Expect(
+          FailureOf([&] { files_->OpenForStoring(name); }) == FailureKind::kPathFileAccessError,
+          std::string(c.name) + " was not refused");
+      wrong += Expect(dir_.Read(c.name) == "an old listing\r\n", std::string(c.name) + " changed");
+    }
+    return wrong;
+  });
+}
+
+// Sets a file's flags (FS_IOC_SETFLAGS) for the life of the object, where
+// the file system and the user may; `set()` says whether that happened.
+class FileFlags {
+ public:
+  FileFlags(const std::string& path, int flags) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    set_ = fd_.valid() && ioctl(fd_.get(), FS_IOC_GETFLAGS, &old_) == 0;
+    int wanted = old_ | flags;
+    set_ = set_ && ioctl(fd_.get(), FS_IOC_SETFLAGS, &wanted) == 0;
+  }
+  ~FileFlags() {
+    if (set_) ioctl(fd_.get(), FS_IOC_SETFLAGS, &old_);
+  }
+  FileFlags(const FileFlags&) = delete;
+  FileFlags& operator=(const FileFlags&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  UniqueFd fd_;
+  int old_ = 0;
+  bool set_ = false;
+};
+
+// The owner's write bit does not make an immutable listing storable,
+// loaded or not: the host refuses it to everyone.
+TEST_F(PosixStoredFileTest, RefusesAnImmutableListing) {
+  const std::string path = dir_.Write("FILES.BBS", "an old listing\r\n");
+  const FileFlags flags(path, FS_IMMUTABLE_FL);
+  if (!flags.set()) GTEST_SKIP() << "this user or file system sets no flags";
+  const Text name(dir_.DosName("FILES.BBS"));
+  EXPECT_EQ(FailureOf([&] { files_->CheckStorable(name); }), FailureKind::kPathFileAccessError);
+  files_->OpenForReading(name);
+  EXPECT_EQ(FailureOf([&] { files_->CheckStorable(name); }), FailureKind::kPathFileAccessError);
+  EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(name); }), FailureKind::kPathFileAccessError);
+  EXPECT_EQ(dir_.Read("FILES.BBS"), "an old listing\r\n");
 }
 
 }  // namespace
