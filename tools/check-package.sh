@@ -20,7 +20,8 @@ for field in Package:corvenda Version:1.00 Section:utils; do
   [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value'"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "Depends is '$depends'"
+# The C++ runtime is linked into the program; the C library is shared.
+[[ $depends == *libc6* && $depends != *libstdc++* ]] || fail "Depends is '$depends'"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
 
 mandoc -T lint -W warning "$here/docs/corvenda.1"
