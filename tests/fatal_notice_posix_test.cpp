@@ -1,6 +1,6 @@
 // End-to-end: runs that run out of memory for good while loading a listing,
 // so that the problem report fails too and the fatal notice ends the run. A
-// library preloaded into the program makes operator new fail past a budget.
+// library preloaded into the program makes malloc fail past a budget.
 // The notice itself needs no memory; on a terminal its key wait ends with a
 // key or with SIGTERM or SIGHUP, and the terminal is the shell's again.
 #include <signal.h>
@@ -22,8 +22,9 @@
 namespace corvenda::testing {
 namespace {
 
-// Enough for the start and the control file, not for reading the listing.
-const std::string kBudget = "CORVENDA_TEST_ALLOCATION_BUDGET=300000";
+// Enough for the start (the C++ runtime's own reserve among it) and the
+// control file, not for reading the listing.
+const std::string kBudget = "CORVENDA_TEST_ALLOCATION_BUDGET=420000";
 const std::string kNoticeStart = "\r\nOut of string space in line No line number in module CORVENDA at address ";
 const std::string kWaitLine = "Hit any key to return to system";
 
@@ -35,7 +36,7 @@ class FatalNoticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
 #ifndef CORVENDA_ALLOCATION_BUDGET_LIBRARY
-    GTEST_SKIP() << "operator new cannot be replaced in this build";
+    GTEST_SKIP() << "malloc cannot be replaced in this build";
 #endif
     board_.Write("FLSEARCH.CTL", "AREA\r\n");
     board_.Write("AREA/FILES.BBS", listing_);

@@ -5,6 +5,7 @@
 set -euo pipefail
 corvenda=$(realpath "$1")
 board=$(dirname "$0")/../sample/board
+suppressions=$(realpath "$(dirname "$0")/valgrind.supp")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -12,6 +13,7 @@ check() {  # expected status, then the arguments
   local expected=$1 status=0
   shift
   valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=all \
+    --suppressions="$suppressions" \
     "$corvenda" "$@" >/dev/null || status=$?
   if [ "$status" -ne "$expected" ]; then
     echo "valgrind: corvenda $* in $PWD ended with $status, not $expected" >&2

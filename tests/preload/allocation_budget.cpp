@@ -1,11 +1,15 @@
 // Preloaded into a run of corvenda (LD_PRELOAD) by the tests of running out
-// of memory: operator new succeeds until CORVENDA_TEST_ALLOCATION_BUDGET
-// bytes have been asked for in all, and fails from then on, every time, as
-// it does once memory is gone for good.
+// of memory: malloc succeeds until CORVENDA_TEST_ALLOCATION_BUDGET bytes
+// have been asked for in all, and fails from then on, every time, as it
+// does once memory is gone for good. operator new takes its memory from
+// malloc, whether the C++ runtime is linked into the program or shared, so
+// it fails with it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
+
+// The C library's own allocator, which the replacement hands on to.
+extern "C" void* __libc_malloc(std::size_t size);
 
 namespace {
 
@@ -21,32 +25,13 @@ std::size_t Budget() {
 std::size_t spent = 0;
 bool exhausted = false;
 
-void* Allocate(std::size_t size) {
-  if (!exhausted && size <= Budget() - spent) {
-    spent += size;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  }
-  exhausted = true;
-  throw std::bad_alloc();
-}
-
-void* AllocateOrNull(std::size_t size) noexcept {
-  try {
-    return Allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateOrNull(size);
+extern "C" void* malloc(std::size_t size) {
+  if (!exhausted && size <= Budget() - spent) {
+    spent += size;
+    if (void* memory = __libc_malloc(size)) return memory;
+  }
+  exhausted = true;
+  return nullptr;
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
