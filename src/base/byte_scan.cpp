@@ -205,15 +205,19 @@ const char* SkipPast(const char* begin, const char* end, char byte) {
   return at;
 }
 
-bool HasPairOf(const char* begin, const char* end, char byte) {
+const char* FindPairOf(const char* begin, const char* end, char byte) {
   // A step looks at the byte after its sixteen as well.
   if (const char* found = FindFirst(begin, end, 1, [=](const char* at) { return FirstPairOf(at, byte); })) {
-    return found != end;
+    return found;
   }
   for (const char* at = begin; end - at >= 2; ++at) {
-    if (at[0] == byte && at[1] == byte) return true;
+    if (at[0] == byte && at[1] == byte) return at;
   }
-  return false;
+  return end;
+}
+
+bool HasPairOf(const char* begin, const char* end, char byte) {
+  return FindPairOf(begin, end, byte) != end;
 }
 
 void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& spaces) {

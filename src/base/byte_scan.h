@@ -22,6 +22,10 @@ const char* FindBelow(const char* begin, const char* end, unsigned char limit);
 // The first byte of [begin, end) that is not `byte`; `end` when all are.
 const char* SkipPast(const char* begin, const char* end, char byte);
 
+// The first of the first two bytes in a row in [begin, end) that are both
+// `byte`; `end` when no two are.
+const char* FindPairOf(const char* begin, const char* end, char byte);
+
 // Whether two bytes in a row in [begin, end) are both `byte`.
 bool HasPairOf(const char* begin, const char* end, char byte);
 

@@ -33,9 +33,11 @@ TEST(ByteScanTest, FindsWhatAByteLoopFinds) {
     while (other < end && *other == ' ') ++other;
     EXPECT_EQ(SkipPast(begin, end, ' ') - begin, other - begin) << round;
 
-    bool pair = false;
-    for (const char* at = begin; at + 1 < end; ++at) pair = pair || (at[0] == ' ' && at[1] == ' ');
-    EXPECT_EQ(HasPairOf(begin, end, ' '), pair) << round;
+    const char* pair = begin;
+    while (end - pair >= 2 && !(pair[0] == ' ' && pair[1] == ' ')) ++pair;
+    if (end - pair < 2) pair = end;
+    EXPECT_EQ(FindPairOf(begin, end, ' ') - begin, pair - begin) << round;
+    EXPECT_EQ(HasPairOf(begin, end, ' '), pair != end) << round;
   }
 }
 

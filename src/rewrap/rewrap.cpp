@@ -77,9 +77,19 @@ bool CollapseSpaces(std::string_view line, std::string& out,
   std::size_t end = line.size();
 
   while (next < end) {
-    const std::size_t word = CopyWord(from + next, from + end, to + kept);
-    kept += word;
-    next += word;
+    if (from[next] != ' ' && from[end - 1] != ' ' && kept > front && to[front] != ' ') {
+      // Words parted by single spaces, with nothing to strip at either end,
+      // are rejoined as they stand: copied whole up to the next two spaces.
+      const auto stretch =
+          static_cast<std::size_t>(FindPairOf(from + next, from + end, ' ') - (from + next));
+      std::memcpy(to + kept, from + next, stretch);
+      kept += stretch;
+      next += stretch;
+    } else {
+      const std::size_t word = CopyWord(from + next, from + end, to + kept);
+      kept += word;
+      next += word;
+    }
     if (next == end) break;
 
     const std::size_t column = kept - front + 1;
