@@ -7,8 +7,8 @@ afterwards, byte for byte.
     tools/differential.py OLD NEW --boards 50 --seed 7
 
 Each board is made on a tmpfs and copied for each build and each command:
-a run, --check, --diff and --all-rows, with indents whole, halved, negative
-and too large. Boards hold listings of short and long lines, settled and
+a run, --check, --diff, --all-rows, --lines, --join, -q and --max-lines,
+with indents whole, halved, negative and too large. Boards hold listings of short and long lines, settled and
 not (half the boards are first run over by OLD), odd bytes (NUL, Ctrl-Z, lone CR and LF, TAB, ESC), listings over the
 size read whole, too many lines, a line too long for a text, a missing
 listing and one that cannot be stored. Prints each difference and exits 1
@@ -22,7 +22,9 @@ import subprocess
 import sys
 
 COMMANDS = [["5"], ["0"], ["2.5"], ["-3"], ["32760"], ["--check", "5"], ["--diff", "5"],
-            ["--check", "--all-rows", "3"], ["--all-rows", "5"], ["--diff", "--all-rows", "0.5"]]
+            ["--check", "--all-rows", "3"], ["--all-rows", "5"], ["--diff", "--all-rows", "0.5"],
+            ["--lines", "5"], ["--join", "--lines=|", "20"], ["--check", "--join", "5"],
+            ["-q", "--max-lines=50", "5"]]
 
 WORDS = [b"file", b"a", b"description", b"\xe1\xb0", b"x" * 70, b"\t", b"ESC\x1b[2J", b"word"]
 

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 #include "base/byte_scan.h"
@@ -12,28 +13,58 @@
 namespace corvenda {
 namespace {
 
+// A line as hands and old tools leave it: empty, with a word too long to
+// cut at, with runs of spaces, or with spaces before or after it.
+std::string Untidy(const std::string& line, std::mt19937& random) {
+  const auto draw = [&](int low, int high) {
+    return low + static_cast<int>(random() % (high - low));
+  };
+  switch (random() % 5) {
+    case 0:
+      return "";
+    case 1:
+      return line.substr(0, 13) + std::string(draw(50, 90), static_cast<char>(draw('a', 'z' + 1))) +
+             line.substr(std::min<std::size_t>(13, line.size()));
+    case 2: {
+      std::string spaced;
+      for (const char byte : line) {
+        spaced += byte;
+        if (byte == ' ' && random() % 10 < 3) spaced.append(draw(1, 7), ' ');
+      }
+      return spaced;
+    }
+    case 3:
+      return std::string(draw(1, 6), ' ') + line;
+    default:
+      return line + std::string(draw(1, 12), ' ');
+  }
+}
+
 // The sample archive listing as a run leaves it at indent 5, repeated up
 // to 1,000 lines: what a trimmed run and --check tell line after line.
-std::string SettledListing() {
+// With `untidy`, every third line is first made untidy.
+std::string SettledListing(bool untidy = false) {
+  std::mt19937 random(5);
   std::string listing;
   int lines = 0;
   while (lines < 1000) {
     for (const std::string& entry : JoinedListingEntries(CORVENDA_CORPUS_DIR "/bfds/FILES.BBS")) {
-      if (lines++ == 1000) break;
+      if (lines == 1000) break;
       // Some lines take a second pass to settle.
-      Text settled(entry);
+      Text settled(untidy && lines % 3 == 0 ? Untidy(entry, random) : entry);
       for (Text next = RewrapEntry(settled, 5); next != settled; next = RewrapEntry(settled, 5)) {
         settled = next;
       }
       listing += settled.Bytes();
       listing += "\r\n";
+      ++lines;
     }
   }
   return listing;
 }
 
 void BM_TellSettledListing(benchmark::State& state) {
-  const std::string listing = SettledListing();
+  const std::string listing = SettledListing(state.range(0) != 0);
   const RewrapRule rule(5);
   for (auto _ : state) {
     const std::optional<PlainListing> told = ScanPlainListing(listing, rule);
@@ -42,7 +73,8 @@ void BM_TellSettledListing(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * listing.size()));
 }
-BENCHMARK(BM_TellSettledListing);
+// 0: the sample lines; 1: a third of them untidy.
+BENCHMARK(BM_TellSettledListing)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace corvenda
