@@ -55,9 +55,10 @@ struct StoreSession {
 // was.
 //
 // `loaded` is the status the listing had when it was loaded, if it was: the
-// store starts from it. A listing that another program has changed,
-// replaced or removed since then is refused with kPermissionDenied (one
-// removed at this opening, the others at Commit, which looks at the name
+// store starts from it, and an owner's write check is told from it. A
+// listing that another program has changed, replaced or removed since then
+// is refused with kPermissionDenied (one removed at this opening where the
+// host is asked about it, the others at Commit, which looks at the name
 // just before the rename): the other program's work stands.
 std::unique_ptr<StoredFile> OpenHostStore(const HostPath& target, const OpenedStatus* loaded,
                                           StoreSession& session);
