@@ -331,19 +331,22 @@ TEST_F(PosixStoredFileTest, RefusesALoadedListingTheUserMayNotWrite) {
   struct Case {
     const char* name;
     mode_t mode;
-    uid_t owner;  // as root; an ordinary user owns what he writes
+    bool others;  // another user's, which only root can make
   };
-  const Case cases[] = {{"GROUP.BBS", 0460, kNobody}, {"OTHER.BBS", 0644, 0}};
+  const Case cases[] = {{"GROUP.BBS", 0460, false}, {"OTHER.BBS", 0644, true}};
+  const bool root = geteuid() == 0;
   for (const Case& c : cases) {
     const std::string path = dir_.Write(c.name, "an old listing\r\n");
     ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-    if (geteuid() == 0) {
-      ASSERT_EQ(chown(path.c_str(), c.owner, kNobody), 0);
+    // Root runs the check as nobody.
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), c.others ? 0 : kNobody, kNobody), 0);
     }
   }
   AsOrdinaryUser(dir_, [&] {
     std::string wrong;
     for (const Case& c : cases) {
+      if (c.others && !root) continue;
       const Text name(dir_.DosName(c.name));
       files_->OpenForReading(name);
       wrong += Expect(
