@@ -42,6 +42,14 @@ class ByteMask {
   // looking no further back than `floor`: `end` when byte end - 1 is clear.
   std::size_t RunStart(std::size_t floor, std::size_t end) const;
   bool AnySet(std::size_t from, std::size_t to) const { return NextSet(from, to) < to; }
+  // The 64 marks from byte `from` on, bit 0 for byte `from`: read without a
+  // branch, for questions whose answer is mostly near.
+  std::uint64_t Bits(std::size_t from) const {
+    const std::size_t index = from / 64;
+    const unsigned shift = from % 64;
+    // Shifted in two steps, so that a shift of 0 takes nothing from the next.
+    return (words_[index] >> shift) | ((words_[index + 1] << 1) << (63 - shift));
+  }
   // Whether two bytes in a row in [from, to) are both set.
   bool AnyPair(std::size_t from, std::size_t to) const;
 

@@ -73,6 +73,13 @@ TEST(ByteMaskTest, TellsWhatTheBytesSay) {
       bool pair = false;
       for (std::size_t i = from; i + 1 < to; ++i) pair = pair || (space(i) && space(i + 1));
       EXPECT_EQ(spaces.AnyPair(from, to), pair) << round << " " << from << " " << to;
+      if (from < bytes.size()) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 64 && from + i < bytes.size(); ++i) {
+          bits |= static_cast<std::uint64_t>(space(from + i)) << i;
+        }
+        EXPECT_EQ(spaces.Bits(from), bits) << round << " " << from;
+      }
     }
   }
 }

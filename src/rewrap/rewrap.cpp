@@ -306,16 +306,29 @@ bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::
   const bool ends_blank = spaces.At(end - 1);
   const auto stays_whole = [&] {
     if (ends_blank && spaces.NextSet(column_61, end) != end - 1) return false;
-    return !spaces.AnyPair(column_61 - 1, end) && !spaces.AnySet(at, column_61);
+    // A space to cut at, first: what most lines that change have.
+    return !spaces.AnySet(at, column_61) && !spaces.AnyPair(column_61 - 1, end);
   };
   if (!spaces.At(column_61)) return stays_whole();
-  const std::size_t rest = spaces.NextClear(column_61, end);
+  // The run over column 61 mostly ends within 64 bytes either way, where
+  // the marks around the column tell it without a loop whose end varies
+  // from line to line.
+  const std::uint64_t after = spaces.Bits(column_61);
+  const std::uint64_t before = column_61 >= 64 ? spaces.Bits(column_61 - 64) : 0;
+  const std::size_t rest =
+      ~after != 0 ? std::min(end, column_61 + static_cast<std::size_t>(std::countr_one(after)))
+                  : spaces.NextClear(column_61, end);
   if (rest == end) return RewrapEntryKeeps(line, indent_);
   if (ends_blank) return false;
-  const std::size_t run_start = spaces.RunStart(at, column_61);
+  // Byte `at` is no space, so the run stops above it.
+  const std::size_t run_start = column_61 >= 64 && ~before != 0
+                                    ? column_61 - static_cast<std::size_t>(std::countl_one(before))
+                                    : spaces.RunStart(at, column_61);
   if (run_start == column_61) return stays_whole();
   const std::size_t back_on_first_row = column_61 - 1 - run_start;
-  if (spaces.AnySet(rest, std::min(end, rest + back_on_first_row))) return false;
+  // At most 59 bytes: a mask of the next word's marks tells it.
+  const std::size_t pulled_back = std::min(end - rest, back_on_first_row);
+  if ((spaces.Bits(rest) & ((std::uint64_t{1} << pulled_back) - 1)) != 0) return false;
   if (spaces.AnyPair(rest, end)) return false;
   const std::size_t cut = run_start - at + 1;
   const long padding = padding_base_[cut % 2] - static_cast<long>(cut);
