@@ -3,6 +3,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/byte_scan.h"
 #include "rewrap/rewrap.h"
@@ -42,9 +43,9 @@ std::string Untidy(const std::string& line, std::mt19937& random) {
 
 // The sample archive listing as a run leaves it at indent 5, repeated up
 // to 1,000 lines: what a trimmed run and --check tell line after line.
-// With `untidy`, every third line is first made untidy.
-std::string SettledListing(bool untidy = false) {
-  std::mt19937 random(5);
+// With `untidy`, every third line is first made untidy, as `seed` draws it.
+std::string SettledListing(bool untidy = false, unsigned seed = 5) {
+  std::mt19937 random(seed);
   std::string listing;
   int lines = 0;
   while (lines < 1000) {
@@ -75,6 +76,29 @@ void BM_TellSettledListing(benchmark::State& state) {
 }
 // 0: the sample lines; 1: a third of them untidy.
 BENCHMARK(BM_TellSettledListing)->Arg(0)->Arg(1);
+
+// Listings whose untidy lines differ from one to the next, told one after
+// the other, as the areas of a board are. One listing told again and again
+// lets the processor learn its branches, which no run sees; here they are
+// mispredicted as in a run.
+void BM_TellManySettledListings(benchmark::State& state) {
+  std::vector<std::string> listings;
+  std::size_t bytes = 0;
+  for (unsigned seed = 0; seed < 32; ++seed) {
+    listings.push_back(SettledListing(true, seed));
+    bytes += listings.back().size();
+  }
+  const RewrapRule rule(5);
+  for (auto _ : state) {
+    for (const std::string& listing : listings) {
+      const std::optional<PlainListing> told = ScanPlainListing(listing, rule);
+      if (!told || told->changes != 0) state.SkipWithError("a listing is not settled");
+      benchmark::DoNotOptimize(told);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_TellManySettledListings);
 
 }  // namespace
 }  // namespace corvenda
