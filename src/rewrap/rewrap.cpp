@@ -314,14 +314,15 @@ bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::
   // the marks around the column tell it without a loop whose end varies
   // from line to line.
   const std::uint64_t after = spaces.Bits(column_61);
-  const std::uint64_t before = column_61 >= 64 ? spaces.Bits(column_61 - 64) : 0;
   const std::size_t rest =
       ~after != 0 ? std::min(end, column_61 + static_cast<std::size_t>(std::countr_one(after)))
                   : spaces.NextClear(column_61, end);
   if (rest == end) return RewrapEntryKeeps(line, indent_);
   if (ends_blank) return false;
-  // Byte `at` is no space, so the run stops above it.
-  const std::size_t run_start = column_61 >= 64 && ~before != 0
+  // Byte `at` is no space, so the run stops above it; a line at the start
+  // of the buffer has no word of marks before the column.
+  const std::uint64_t before = column_61 >= 64 ? spaces.Bits(column_61 - 64) : ~0ull;
+  const std::size_t run_start = ~before != 0
                                     ? column_61 - static_cast<std::size_t>(std::countl_one(before))
                                     : spaces.RunStart(at, column_61);
   if (run_start == column_61) return stays_whole();
