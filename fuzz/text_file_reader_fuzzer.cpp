@@ -13,7 +13,7 @@
 
 #include "base/failure.h"
 #include "rewrap/rewrap.h"
-#include "run/listing.h"
+#include "run/listing_reader.h"
 #include "run/text_file.h"
 #include "run/text_file_testing.h"
 
@@ -68,13 +68,13 @@ ListingOutcome OutcomeOf(std::unique_ptr<InputFile> file, const RewrapRule& rule
     return outcome;
   }
   outcome.count = listing.count;
-  if (listing.told_changes) {
-    outcome.changes = *listing.told_changes;
+  if (listing.decided_changes) {
+    outcome.changes = *listing.decided_changes;
     return outcome;
   }
   for (int k = 0; k < listing.count; ++k) {
-    const Text& entry = listing.entries[static_cast<std::size_t>(k)];
-    if (!listing.exact[static_cast<std::size_t>(k)] || !rule.Keeps(entry.Bytes()))
+    const ListingEntry& entry = listing.entries[static_cast<std::size_t>(k)];
+    if (!entry.exact || !rule.Keeps(entry.text.Bytes()))
       ++outcome.changes;
   }
   return outcome;
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Told in blocks as a large listing is, or read line by line, a listing
   // comes to the same.
-  for (const ListingUse use : {ListingUse::kStore, ListingUse::kCheck}) {
+  for (const ListingUse use : {ListingUse::kStore, ListingUse::kCount}) {
     const ListingOutcome whole =
         OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, use, 0);
     const ListingOutcome blocks =

@@ -31,8 +31,8 @@
 #include "base/text.h"
 #include "files/files.h"
 #include "host/keyboard.h"
-#include "host/report_output.h"
-#include "host/report_output_testing.h"
+#include "host/output_stream.h"
+#include "host/output_stream_testing.h"
 #include "host/stop_request.h"
 #include "pc/break_control.h"
 #include "pc/console_sink.h"
@@ -237,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemorySink sink;
   // Standard error, which takes what the report of --check and --diff on a
   // file does not, and an unknown option's refusal.
-  MemoryReportOutput errors;
+  MemoryOutputStream errors;
   int status = -1;
   {
     MemoryBreakControl breaks;
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto files = MakeHostFileSystem();
     NoKeyboard keyboard;
     MemoryStopRequest stop;
-    MemoryReportOutput report;
+    MemoryOutputStream report;
     MemorySink error_sink;
     PcScreen error_screen(error_sink, breaks);
     Host host{*files, screen, keyboard, stop, report, errors, error_screen};

@@ -5,7 +5,7 @@
 #include "host/host_pc_services.h"
 #include "host/host_process.h"
 #include "host/keyboard.h"
-#include "host/report_output.h"
+#include "host/output_stream.h"
 #include "host/stop_request.h"
 #include "run/program.h"
 
@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
     auto pc = corvenda::MakeHostPcServices();
     auto keyboard = corvenda::MakeHostKeyboard();
     auto stop = corvenda::MakeHostStopRequest();
-    auto report = corvenda::MakeHostReportOutput();
-    auto errors = corvenda::MakeHostErrorOutput();
+    auto standard_output = corvenda::MakeHostStandardOutput();
+    auto standard_error = corvenda::MakeHostStandardError();
     auto error_screen = corvenda::MakeHostPcServices(corvenda::StandardStream::kError);
-    corvenda::Host host{*files, *pc, *keyboard, *stop, *report, *errors, *error_screen};
+    corvenda::Host host{*files, *pc, *keyboard, *stop, *standard_output, *standard_error, *error_screen};
     return corvenda::RunProgram(tail, host);
   } catch (...) {
     return corvenda::kExitFailure;

@@ -25,7 +25,7 @@ MAY_INCLUDE = {
 # Single headers a folder may include from a folder it may not include
 # otherwise: the narrow seams that the driver works through.
 MAY_INCLUDE_HEADERS = {
-    "run": {"files/files.h", "host/keyboard.h", "host/report_output.h",
+    "run": {"files/files.h", "host/keyboard.h", "host/output_stream.h",
             "host/stop_request.h"},
 }
 # Tests and their helpers build the real parts they test against: a test of

@@ -1,98 +1,112 @@
 #include "run/change_report.h"
 
+#include <optional>
+#include <utility>
+
+#include "base/failure.h"
+#include "run/listing_diff.h"
+
 namespace corvenda {
 namespace {
 
-constexpr char kNameColour[] = "\x1b[1;33m";
-constexpr char kHeaderColour[] = "\x1b[1;37m";
-constexpr char kHunkColour[] = "\x1b[36m";
-constexpr char kRemovedColour[] = "\x1b[31m";
-constexpr char kAddedColour[] = "\x1b[32m";
-constexpr char kPlainColour[] = "\x1b[0m";
+// The bytes a held listing would be stored as, read as its file.
+class HeldBytesInput final : public InputFile {
+ public:
+  explicit HeldBytesInput(std::string bytes) : bytes_(std::move(bytes)), in_(bytes_) {}
+  std::size_t Read(char* buffer, std::size_t size) override { return in_.Read(buffer, size); }
+  void Rewind() override { in_.Rewind(); }
 
-std::string Lines(long long count) {
-  return std::to_string(count) + (count == 1 ? " line" : " lines");
-}
-
-// The bytes without their line end, every control byte in caret notation.
-std::string Visible(std::string_view bytes) {
-  if (bytes.ends_with('\n')) bytes.remove_suffix(1);
-  if (bytes.ends_with('\r')) bytes.remove_suffix(1);
-  std::string shown;
-  shown.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == 0x7F) {
-      shown += '^';
-      shown += static_cast<char>(code ^ 0x40);
-    } else {
-      shown += byte;
-    }
-  }
-  return shown;
-}
-
-const char* ColourOf(std::string_view line) {
-  switch (line.front()) {
-    case '@': return kHunkColour;
-    case '-': return kRemovedColour;
-    case '+': return kAddedColour;
-    default: return kPlainColour;
-  }
-}
+ private:
+  std::string bytes_;
+  BytesInputFile in_;
+};
 
 }  // namespace
 
-void ChangeReport::Checked(const Text& name, int changed_lines) {
-  ++listings_checked_;
-  if (changed_lines == 0) return;
-  ++listings_changed_;
-  lines_changed_ += changed_lines;
-  if (list_) {
-    Line(kNameColour, std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change\n");
-  }
-  header_lines_ = 2;
-}
+// --quiet: the status alone tells.
+ChangeReport::ChangeReport(const Options& options, OutputPlan& plan, FileSystem& files)
+    : files_(files),
+      printer_(plan.ReportConsole(), plan.report_stream(), options.check && !options.quiet,
+               options.diff && !options.quiet, plan.ReportColoured()) {}
 
-void ChangeReport::DiffLine(std::string_view line) {
-  if (!screen_ && !colour_) {
-    out_.Write(line);
-    return;
-  }
-  // A removed line that starts with "--" starts as a header does.
-  const bool header = header_lines_ > 0;
-  if (header) --header_lines_;
-  Line(header ? kHeaderColour : ColourOf(line), line);
-}
-
-void ChangeReport::Summary() {
-  if (!list_) return;
-  std::string summary = std::to_string(listings_checked_) +
-                        (listings_checked_ == 1 ? " listing" : " listings") + " checked, ";
-  summary += listings_changed_ == 0
-                 ? std::string("none would change")
-                 : std::to_string(listings_changed_) + " would change (" + Lines(lines_changed_) + ")";
-  Line(kPlainColour, summary + "\n");
-}
-
-void ChangeReport::Line(const char* colour, std::string_view bytes) {
-  if (!colour_) colour = kPlainColour;
-  if (!screen_) {
-    if (!colour_) {
-      out_.Write(bytes);
-    } else {
-      out_.Write(std::string(colour) + Visible(bytes) + kPlainColour + "\n");
+void ChangeReport::LearnSharedListings(const SharedListings::EachListing& each_listing) {
+  shared_.Learn(each_listing, [this](const Text& name) -> std::optional<std::string> {
+    // A name that leads nowhere fails at its own turn.
+    try {
+      return files_.PatchName(name);
+    } catch (const Failure&) {
+      return std::nullopt;
     }
-    return;
+  });
+}
+
+// A listing that another line names too is read whole, to be held.
+ListingUse ChangeReport::UseOf(long long line) const {
+  if (printer_.wants_diff() || SharedName(line)) return ListingUse::kCompare;
+  return ListingUse::kCount;
+}
+
+// A listing that an earlier line named is read from what the run would
+// have stored in it, as a run that stores reads it.
+std::unique_ptr<InputFile> ChangeReport::HeldInput(long long line) {
+  const std::string* shared = SharedName(line);
+  const HeldListing* held = shared ? shared_.Held(*shared) : nullptr;
+  if (!held) return nullptr;
+  return std::make_unique<HeldBytesInput>(held->StoredBytes());
+}
+
+void ChangeReport::Checked(long long line, const Text& name, int changed, Listing& listing) {
+  if (const std::string* shared = SharedName(line)) return Hold(line, *shared, name, changed, listing);
+  // A listing decided from its bytes holds no entries, and needs none.
+  const std::span<const ListingEntry> entries =
+      changed > 0 && printer_.wants_diff() ? listing.Entries() : std::span<const ListingEntry>();
+  Report(name, changed, listing.original, entries);
+}
+
+// What this naming leaves is what the next one reads; the last reports.
+void ChangeReport::Hold(long long line, const std::string& shared, const Text& name, int changed,
+                        Listing& listing) {
+  HeldListing* held = shared_.Held(shared);
+  if (changed > 0) {
+    const std::span<const ListingEntry> entries = listing.Entries();
+    if (!held) {
+      held = &shared_.Hold(shared);
+      held->original = std::move(listing.original);
+      held->ends.clear();
+      for (const ListingEntry& entry : entries) held->ends.push_back(entry.end);
+    }
+    held->Keep(entries);
   }
-  // In pieces: caret notation can make a long line longer than one text.
-  constexpr std::size_t kPiece = 16 * 1024;
-  const std::string shown = Visible(bytes);
-  console_->ShowText(Text(colour));
-  for (std::size_t at = 0; at < shown.size(); at += kPiece) {
-    console_->ShowText(Text(std::string_view(shown).substr(at, kPiece)));
-  }
-  console_->ShowText(Text(kPlainColour) + Text("\r\n"));
+  if (held) held->name = name;
+  if (!shared_.LastNaming(line)) return;
+  if (!held) return Report(name, 0, {}, {});
+  ReportHeld(*held);
+  shared_.Release(shared);
+}
+
+void ChangeReport::ReportHeld(const HeldListing& held) {
+  Report(held.name, held.ChangedLines(), held.original, held.entries);
+}
+
+void ChangeReport::Finish() {
+  printer_.Summary();
+  printer_.Flush();
+}
+
+void ChangeReport::Flush() {
+  for (const auto& [shared, held] : shared_.held()) ReportHeld(held);
+  printer_.Flush();
+}
+
+void ChangeReport::Report(const Text& name, int changed, std::string_view original,
+                          std::span<const ListingEntry> entries) {
+  printer_.Checked(name, changed);
+  if (changed == 0 || !printer_.wants_diff()) return;
+  // A person reads the DOS name on the screen; patch(1) opens the host's.
+  const std::string diff_name =
+      printer_.on_screen() ? std::string(name.Bytes()) : files_.PatchName(name);
+  ListingDiff(diff_name, original, entries,
+              [this](std::string_view diff_line) { printer_.DiffLine(diff_line); });
 }
 
 }  // namespace corvenda

@@ -1,73 +1,63 @@
-// What --check and --diff report: each listing that a run would change,
-// with the number of its lines that would change, its diff, and a summary.
-//
-// On a file or a pipe the report is plain: a line per listing, "NAME: N
-// lines would change", the diff lines carrying the listing's own bytes, and
-// the summary. On a terminal it is drawn on the PC screen like the rest of
-// the program's output: in colour, the listing's bytes shown as text, its
-// control bytes in caret notation (ESC as ^[), so that none acts on the
-// screen.
+// The report of a run that stores nothing (--check, --diff): what each
+// listing would come to, printed as the run goes, with the listings that
+// several control lines name held from one naming to the next and reported
+// once, at their last.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
-#include "console/console.h"
-#include "host/report_output.h"
-#include "run/listing_diff.h"
+#include "files/files.h"
+#include "run/listing.h"
+#include "run/listing_reader.h"
 #include "run/options.h"
+#include "run/output_plan.h"
+#include "run/report_printer.h"
+#include "run/shared_listings.h"
 
 namespace corvenda {
 
 class ChangeReport {
  public:
-  // `list`: a line per listing and the summary; `diff`: the diffs.
-  // `colour`: whether its lines are coloured (ColourOn). `console`: where
-  // the lines are drawn when `out` shows the screen; null when there is
-  // nothing to draw.
-  ChangeReport(Console* console, ReportOutput& out, bool list, bool diff, ColourChoice colour)
-      : console_(console),
-        out_(out),
-        list_(list),
-        diff_(diff),
-        screen_(out.ShowsScreen()),
-        colour_(ColourOn(colour, screen_)) {}
+  ChangeReport(const Options& options, OutputPlan& plan, FileSystem& files);
 
-  // Colour on a terminal for kAuto, everywhere for kAlways, nowhere for
-  // kNever. Coloured lines on a file or a pipe are for reading: they carry
-  // the listing's control bytes in caret notation, as the screen does.
-  static bool ColourOn(ColourChoice choice, bool screen) {
-    return choice == ColourChoice::kAlways || (choice == ColourChoice::kAuto && screen);
-  }
+  bool on_screen() const { return printer_.on_screen(); }
+  int listings_changed() const { return printer_.listings_changed(); }
 
-  bool on_screen() const { return screen_; }
-  bool wants_diff() const { return diff_; }
-
-  // A listing that was checked; `changed_lines` 0 for one that stays. Its
-  // diff, if one is wanted, follows line by line.
-  void Checked(const Text& name, int changed_lines);
-  void DiffLine(std::string_view line);
-  void Summary();
-  // Sends what is held back, before anything else reaches the output.
-  void Flush() { if (!screen_) out_.Flush(); }
-
-  int listings_changed() const { return listings_changed_; }
+  // Learns which control lines name the same listing, from the listings
+  // `each_listing` hands over.
+  void LearnSharedListings(const SharedListings::EachListing& each_listing);
+  // What the listing of control line `line` (from 1) is read for.
+  ListingUse UseOf(long long line) const;
+  // The listing of control line `line` as the run would have left it at an
+  // earlier naming, read as a run that stores reads it again; null when it
+  // is read from its file.
+  std::unique_ptr<InputFile> HeldInput(long long line);
+  // The listing of control line `line`, named `name`, re-wrapped:
+  // `changed` of its entries would change. Reported now, or held when
+  // another line names it too.
+  void Checked(long long line, const Text& name, int changed, Listing& listing);
+  // The summary, then what is held back goes out.
+  void Finish();
+  // The listings held when a problem or a stop ends the run come first, as
+  // what the run would have left in them; then what is held back goes out.
+  void Flush();
 
  private:
-  void Line(const char* colour, std::string_view bytes);
+  const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
+  void Hold(long long line, const std::string& shared, const Text& name, int changed,
+            Listing& listing);
+  void ReportHeld(const HeldListing& held);
+  // The listing's line in the report, and its diff when one is wanted:
+  // `changed` entries of `entries` differ from `original`.
+  void Report(const Text& name, int changed, std::string_view original,
+              std::span<const ListingEntry> entries);
 
-  Console* console_;
-  ReportOutput& out_;
-  bool list_;
-  bool diff_;
-  bool screen_;
-  bool colour_;
-  int listings_checked_ = 0;
-  int listings_changed_ = 0;
-  long long lines_changed_ = 0;
-  // Of the diff being shown: the "---" and "+++" lines still to come.
-  int header_lines_ = 0;
+  FileSystem& files_;
+  ReportPrinter printer_;
+  SharedListings shared_;
 };
 
 }  // namespace corvenda

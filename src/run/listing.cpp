@@ -1,9 +1,6 @@
 #include "run/listing.h"
 
-#include <cstring>
-#include <exception>
-#include <limits>
-#include <new>
+#include <string_view>
 #include <utility>
 
 #include "base/failure.h"
@@ -11,274 +8,59 @@
 
 namespace corvenda {
 
-namespace {
-
-// The first bytes of a file, read already, then the rest of it; a failure
-// met while the first bytes were read comes where it came, after them.
-class PrefixedInput final : public InputFile {
- public:
-  PrefixedInput(std::string_view prefix, std::unique_ptr<InputFile> rest, std::exception_ptr failure)
-      : prefix_(prefix), rest_(std::move(rest)), failure_(std::move(failure)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    if (!prefix_.empty()) {
-      const std::size_t count = prefix_.copy(buffer, size);
-      prefix_.remove_prefix(count);
-      return count;
-    }
-    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    return rest_->Read(buffer, size);
-  }
-  // Such a file is read once: its failure ends the reading.
-  void Rewind() override { Fail(FailureKind::kIllegalFunctionCall); }
-
- private:
-  std::string_view prefix_;
-  std::unique_ptr<InputFile> rest_;
-  std::exception_ptr failure_;
-};
-
-// Reads `file` in blocks of `buffer`'s size into it, after the `filled`
-// bytes that are in it already, and tells each block as a PlainListingScan
-// does: a line that a block does not end goes to the front of the buffer,
-// for the next block to end. True when the whole listing was told.
-bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
-                       ListingBuffer& buffer, std::size_t filled, Listing& listing) {
-  PlainListingScan scan(rule, MostChangesTold(use), listing.max_lines);
-  for (;;) {
-    const std::optional<std::size_t> taken = scan.Take(std::string_view(buffer.data(), filled));
-    if (!taken) return false;
-    const std::size_t open = filled - *taken;
-    std::memmove(buffer.data(), buffer.data() + *taken, open);
-    // Never for blocks larger than a text: the open line is shorter.
-    if (open == buffer.size()) buffer.Resize(2 * buffer.size(), open);
-    const std::size_t count = file.Read(buffer.data() + open, buffer.size() - open);
-    // A last line without its CR LF is not written plainly.
-    if (count == 0 && open != 0) return false;
-    if (count == 0) break;
-    filled = open + count;
-  }
-  listing.count = scan.listing().count;
-  listing.told_changes = scan.listing().changes;
-  return true;
+std::span<const ListingEntry> Listing::Entries() const {
+  // A listing decided from its bytes holds no lines to store or to diff.
+  if (decided_changes) Fail(FailureKind::kIllegalFunctionCall);
+  return std::span<const ListingEntry>(entries.data(), static_cast<std::size_t>(count));
 }
 
-}  // namespace
-
-std::span<const Text> Listing::Entries() const {
-  // A listing told from its bytes holds no lines to store or to diff.
-  if (told_changes) Fail(FailureKind::kIllegalFunctionCall);
-  return std::span<const Text>(entries.data(), static_cast<std::size_t>(count));
-}
-
-int MostChangesTold(ListingUse use) {
-  return use == ListingUse::kCheck ? std::numeric_limits<int>::max() : 0;
+ListingEntry& Listing::EntryToRead() {
+  const auto k = static_cast<std::size_t>(count);
+  if (k == entries.size()) entries.emplace_back();
+  ListingEntry& entry = entries[k];
+  entry.end = 0;
+  entry.read_lines = 1;
+  entry.exact = false;
+  entry.verdict = Verdict::kUndecided;
+  return entry;
 }
 
 bool Listing::StandsAsStored(std::size_t k) const {
-  const std::span<const std::uint64_t> line_ends(end.data(), static_cast<std::size_t>(count));
-  return !EntryChanged(bytes, line_ends, k, entries[k]);
+  return !EntryChanged(original, Entries(), k);
+}
+
+long long Listing::StoredLines() const {
+  long long lines = 0;
+  for (const ListingEntry& entry : Entries()) {
+    const std::string_view bytes = entry.text.Bytes();
+    lines += 1;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string_view::npos;
+         at = bytes.find("\r\n", at + 2)) {
+      ++lines;
+    }
+  }
+  return lines;
 }
 
 void JoinContinuationLines(Listing& listing, ContinuationForm form) {
-  listing.read_lines.assign(static_cast<std::size_t>(listing.count), 1);
   std::size_t kept = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    if (kept > 0 && !listing.entries[kept - 1].Empty()) {
-      if (const std::optional<std::string_view> text =
-              ContinuationText(listing.entries[k].Bytes(), form)) {
-        JoinContinuation(listing.entries[kept - 1], *text);
-        listing.exact[kept - 1] = false;
-        listing.verdict[kept - 1] = Verdict::kUntold;
-        listing.end[kept - 1] = listing.end[k];
-        ++listing.read_lines[kept - 1];
+    ListingEntry& line = listing.entries[k];
+    if (kept > 0 && !listing.entries[kept - 1].text.Empty()) {
+      ListingEntry& above = listing.entries[kept - 1];
+      if (const std::optional<std::string_view> text = ContinuationText(line.text.Bytes(), form)) {
+        JoinContinuation(above.text, *text);
+        above.exact = false;
+        above.verdict = Verdict::kUndecided;
+        above.end = line.end;
+        ++above.read_lines;
         continue;
       }
     }
-    if (kept != k) {
-      std::swap(listing.entries[kept], listing.entries[k]);
-      listing.exact[kept] = listing.exact[k];
-      listing.verdict[kept] = listing.verdict[k];
-      listing.end[kept] = listing.end[k];
-      listing.read_lines[kept] = listing.read_lines[k];
-    }
+    if (kept != k) std::swap(listing.entries[kept], line);
     ++kept;
   }
   listing.count = static_cast<int>(kept);
-}
-
-void ListingBuffer::Resize(std::size_t size, std::size_t kept) {
-  if (size > capacity_) {
-    std::unique_ptr<char[]> grown(new char[size]);
-    if (kept != 0) std::memcpy(grown.get(), bytes_.get(), kept);
-    bytes_ = std::move(grown);
-    capacity_ = size;
-  }
-  size_ = size;
-}
-
-bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, ListingUse use,
-                     ListingBuffer& buffer, Listing& listing, std::size_t whole_bytes) {
-  // One byte more than a whole listing, to tell one that is larger.
-  buffer.Resize(whole_bytes + 1);
-  std::size_t got = 0;
-  bool whole = false;
-  std::exception_ptr failure;
-  try {
-    while (got < buffer.size()) {
-      const std::size_t count = file->Read(buffer.data() + got, buffer.size() - got);
-      if (count == 0) {
-        whole = true;
-        break;
-      }
-      got += count;
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, use, listing);
-  const bool keep_bytes = use == ListingUse::kDiff || rule.joined();
-  if (failure) {
-    TextFileReader reader(
-        std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
-    return ReadListing(reader, rule, keep_bytes, listing);
-  }
-  // A failure met in a later block comes after lines that were all told
-  // plainly, and reading them line by line would meet it there as well.
-  if (!rule.joined()) {
-    if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
-    file->Rewind();
-  } else {
-    file = std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file),
-                                           nullptr);
-  }
-  TextFileReader reader(std::move(file));
-  return ReadListing(reader, rule, keep_bytes, listing);
-}
-
-bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse use,
-                      Listing& listing) {
-  // Most listings are written plainly, and most that a run has been over
-  // stay: those are told without a text per line. Lines to be joined are
-  // entries only once they are.
-  const std::optional<PlainListing> plain =
-      rule.joined() ? std::nullopt
-                    : ScanPlainListing(whole, rule, MostChangesTold(use), listing.max_lines);
-  if (plain) {
-    listing.count = plain->count;
-    listing.told_changes = plain->changes;
-    return true;
-  }
-  TextFileReader reader(std::make_unique<BytesInputFile>(whole));
-  return ReadListing(reader, rule, use == ListingUse::kDiff || rule.joined(), listing);
-}
-
-PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)
-    : rule_(rule), most_changes_(most_changes), max_lines_(max_lines) {}
-
-// A window at a time, so that its bytes and marks are still in the nearest
-// cache when its lines are told; a window without a whole line grows until
-// one fits, or until it holds all there is.
-std::optional<std::size_t> PlainListingScan::Take(std::string_view bytes) {
-  std::size_t start = 0;
-  std::size_t window = kWindowBytes;
-  while (start < bytes.size()) {
-    const std::string_view part = bytes.substr(start, window);
-    const std::optional<std::size_t> taken = TakeWindow(part);
-    if (!taken) return std::nullopt;
-    start += *taken;
-    if (part.size() == bytes.size() - (start - *taken)) break;
-    window = *taken == 0 ? 2 * window : kWindowBytes;
-  }
-  return start;
-}
-
-// The bytes are marked in one pass, and each line is then told from the
-// marks: its end from the stops, whether it stays from the spaces.
-std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) {
-  thread_local ByteMask stops, spaces;
-  std::size_t start = 0;
-  // Counted here and kept at the end, where no call can look at them.
-  PlainListing plain = plain_;
-  const auto keep = [&]() -> std::optional<std::size_t> {
-    plain_ = plain;
-    return start;
-  };
-  try {
-    MarkBytes(bytes.data(), bytes.size(), stops, spaces);
-    while (start < bytes.size()) {
-      const std::size_t end = PlainLineEnd(bytes, stops, start);
-      if (end == kNotPlain) return std::nullopt;
-      // The line's CR may be the last byte of a line that is not longer
-      // than a text.
-      if (end - start > static_cast<std::size_t>(Text::kMaxLength) + (end == bytes.size() ? 1 : 0)) {
-        return std::nullopt;
-      }
-      if (end == bytes.size()) break;
-      if (plain.count == max_lines_ && max_lines_ != 0) return std::nullopt;
-      const std::string_view entry = bytes.substr(start, end - start);
-      const bool keeps = rule_.Keeps(entry, spaces, start);
-      if (!keeps && ++plain.changes > most_changes_) return std::nullopt;
-      ++plain.count;
-      start = end + 2;
-    }
-  } catch (const Failure&) {
-    return std::nullopt;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  return keep();
-}
-
-std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
-                                             int most_changes, int max_lines) {
-  if (bytes.empty()) return std::nullopt;
-  PlainListingScan scan(rule, most_changes, max_lines);
-  const std::optional<std::size_t> taken = scan.Take(bytes);
-  if (taken != bytes.size()) return std::nullopt;
-  return scan.listing();
-}
-
-bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_bytes, Listing& listing) {
-  listing.told_changes.reset();
-  listing.bytes.clear();
-  if (keep_bytes) reader.KeepRawBytes(&listing.bytes);
-  listing.count = 0;
-  do {
-    if (listing.Full()) return false;
-    const auto k = static_cast<std::size_t>(listing.count);
-    if (k == listing.entries.size()) {
-      listing.entries.emplace_back();
-      listing.exact.push_back(false);
-      listing.end.push_back(0);
-      listing.verdict.push_back(Verdict::kUntold);
-    }
-    reader.ReadLine(listing.entries[k]);
-    // Told now, while the entry's bytes are still in the cache from reading
-    // them: told in the re-wrap step, a whole listing later, it costs a
-    // fetch from memory per entry.
-    listing.verdict[k] = Foresee(listing.entries[k], rule);
-    listing.exact[k] = reader.LastLineExact();
-    listing.end[k] = reader.line_end();
-    ++listing.count;
-  } while (!reader.AtEnd());
-  // What follows the last line is not written back: that line changes.
-  if (!reader.NothingAfterLastLine())
-    listing.exact[static_cast<std::size_t>(listing.count - 1)] = false;
-  if (keep_bytes) reader.ReadRest();
-  return true;
-}
-
-// A test that fails is left untold, to be made again in the re-wrap step,
-// where its failure is reported as one of the re-wrap.
-Verdict Foresee(const Text& entry, const RewrapRule& rule) {
-  if (!rule.KeepsWithoutResult() || entry.Length() <= kWrapColumn) return Verdict::kUntold;
-  try {
-    return rule.Keeps(entry.Bytes()) ? Verdict::kKeeps : Verdict::kChanges;
-  } catch (const Failure&) {
-    return Verdict::kUntold;
-  } catch (const std::bad_alloc&) {
-    return Verdict::kUntold;
-  }
 }
 
 }  // namespace corvenda

@@ -12,9 +12,9 @@ constexpr int kContext = 3;
 
 // Where entry k's old form ends: at its line end, or for the last entry
 // at the end of the file, whatever follows its line end going with it.
-std::size_t OldEnd(std::string_view old_file, std::span<const std::uint64_t> line_ends,
+std::size_t OldEnd(std::string_view old_file, std::span<const ListingEntry> entries,
                    std::size_t k) {
-  return k + 1 == line_ends.size() ? old_file.size() : static_cast<std::size_t>(line_ends[k]);
+  return k + 1 == entries.size() ? old_file.size() : static_cast<std::size_t>(entries[k].end);
 }
 
 // A file's lines as diff(1) sees them, each ended by its LF (the last one
@@ -62,11 +62,11 @@ std::vector<DiffLine> OldLinesOf(std::string_view file, const std::vector<std::s
 
 // The new file's lines: each entry ends one with its CR LF, so no line
 // holds bytes of two entries.
-std::vector<DiffLine> NewLinesOf(std::span<const Text> entries, const std::vector<bool>& changed,
+std::vector<DiffLine> NewLinesOf(std::span<const ListingEntry> entries, const std::vector<bool>& changed,
                                  const std::vector<bool>& new_line_end) {
   std::vector<DiffLine> lines;
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const std::string_view entry = entries[k].Bytes();
+    const std::string_view entry = entries[k].text.Bytes();
     bool changed_line = changed[k] || (k > 0 && new_line_end[k - 1]);
     std::size_t at = 0;
     for (std::size_t lf = entry.find('\n'); lf != std::string_view::npos; lf = entry.find('\n', at)) {
@@ -173,34 +173,33 @@ void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
 
 }  // namespace
 
-bool EntryChanged(std::string_view old_file, std::span<const std::uint64_t> line_ends,
-                  std::size_t k, const Text& entry) {
-  const std::size_t start = k == 0 ? 0 : static_cast<std::size_t>(line_ends[k - 1]);
-  const std::string_view old_form = old_file.substr(start, OldEnd(old_file, line_ends, k) - start);
-  const std::string_view bytes = entry.Bytes();
+bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entries,
+                  std::size_t k) {
+  const std::size_t start = k == 0 ? 0 : static_cast<std::size_t>(entries[k - 1].end);
+  const std::string_view old_form = old_file.substr(start, OldEnd(old_file, entries, k) - start);
+  const std::string_view bytes = entries[k].text.Bytes();
   return old_form.size() != bytes.size() + 2 || !old_form.starts_with(bytes) ||
          !old_form.ends_with("\r\n");
 }
 
-int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
-                        std::span<const Text> entries) {
+int CountChangedEntries(std::string_view old_file, std::span<const ListingEntry> entries) {
   int count = 0;
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    if (EntryChanged(old_file, line_ends, k, entries[k])) ++count;
+    if (EntryChanged(old_file, entries, k)) ++count;
   }
   return count;
 }
 
-void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
-                 std::span<const Text> entries, const DiffSink& sink) {
+void ListingDiff(std::string_view name, std::string_view old_file,
+                 std::span<const ListingEntry> entries, const DiffSink& sink) {
   const std::size_t count = entries.size();
   std::vector<std::size_t> old_ends(count);
   std::vector<bool> changed(count);
   std::vector<bool> new_line_end(count);
   bool any_change = false;
   for (std::size_t k = 0; k < count; ++k) {
-    old_ends[k] = OldEnd(old_file, line_ends, k);
-    changed[k] = EntryChanged(old_file, line_ends, k, entries[k]);
+    old_ends[k] = OldEnd(old_file, entries, k);
+    changed[k] = EntryChanged(old_file, entries, k);
     new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
     any_change = any_change || changed[k];
   }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "run/listing.h"
 
 namespace corvenda {
 
@@ -26,21 +27,19 @@ namespace corvenda {
 // for "\ No newline at end of file".
 using DiffSink = std::function<void(std::string_view line)>;
 
-// `old_file`: the file's bytes. `line_ends`: where each entry's old form
-// ends in `old_file`, one end per entry; whatever follows the last end
-// (NULs, a Ctrl-Z and what is behind it) belongs to the last entry.
-// `entries`: the new entries, each stored as its bytes and CR LF. Gives no
-// lines when the two files are the same.
-void ListingDiff(std::string_view name, std::string_view old_file, std::span<const std::uint64_t> line_ends,
-                 std::span<const Text> entries, const DiffSink& sink);
+// `old_file`: the file's bytes. `entries`: the new entries, each stored as
+// its text and CR LF, each with the end of its old form in `old_file`;
+// whatever follows the last entry's end (NULs, a Ctrl-Z and what is behind
+// it) belongs to the last entry. Gives no lines when the two files are the
+// same.
+void ListingDiff(std::string_view name, std::string_view old_file,
+                 std::span<const ListingEntry> entries, const DiffSink& sink);
 
-// Whether entry k's old form (as ListingDiff takes `old_file` and
-// `line_ends`) is other than the entry stored: its bytes, then CR LF.
-bool EntryChanged(std::string_view old_file, std::span<const std::uint64_t> line_ends,
-                  std::size_t k, const Text& entry);
+// Whether entry k's old form (as ListingDiff takes `old_file` and the
+// entries' ends) is other than the entry stored: its text, then CR LF.
+bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entries, std::size_t k);
 
 // How many entries the diff of the same files would show changed.
-int CountChangedEntries(std::string_view old_file, std::span<const std::uint64_t> line_ends,
-                        std::span<const Text> entries);
+int CountChangedEntries(std::string_view old_file, std::span<const ListingEntry> entries);
 
 }  // namespace corvenda

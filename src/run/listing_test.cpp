@@ -1,4 +1,4 @@
-#include "run/listing.h"
+#include "run/listing_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace {
 int ChangesOfLinesRead(const Listing& listing, const RewrapRule& rule) {
   int changes = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    if (!listing.exact[k] || !rule.Keeps(listing.entries[k].Bytes())) ++changes;
+    const ListingEntry& entry = listing.entries[k];
+    if (!entry.exact || !rule.Keeps(entry.text.Bytes())) ++changes;
   }
   return changes;
 }
@@ -57,8 +58,8 @@ TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
     ++plain_ones;
     ASSERT_TRUE(read) << round;
     EXPECT_EQ(plain->count, listing.count) << round;
-    EXPECT_TRUE(std::all_of(listing.exact.begin(), listing.exact.begin() + listing.count,
-                            [](bool exact) { return exact; }))
+    EXPECT_TRUE(std::all_of(listing.entries.begin(), listing.entries.begin() + listing.count,
+                            [](const ListingEntry& entry) { return entry.exact; }))
         << round;
     EXPECT_EQ(plain->changes, ChangesOfLinesRead(listing, rule)) << round;
     EXPECT_EQ(ScanPlainListing(bytes, rule, 0).has_value(), plain->changes == 0) << round;
@@ -107,16 +108,16 @@ Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size
       outcome.fits = ReadListingFrom(std::move(file), rule, use, buffer, listing);
     } else {
       TextFileReader reader(std::move(file));
-      outcome.fits = ReadListing(reader, rule, use == ListingUse::kDiff, listing);
+      outcome.fits = ReadListing(reader, rule, use == ListingUse::kCompare, listing);
     }
   } catch (const Failure& failure) {
     outcome.failure = failure.kind();
     return outcome;
   }
   outcome.changes =
-      listing.told_changes ? *listing.told_changes : ChangesOfLinesRead(listing, rule);
+      listing.decided_changes ? *listing.decided_changes : ChangesOfLinesRead(listing, rule);
   // The bytes are only needed for the diff of a listing that changes.
-  if (outcome.changes > 0) outcome.bytes = listing.bytes;
+  if (outcome.changes > 0) outcome.bytes = listing.original;
   return outcome;
 }
 
@@ -170,7 +171,7 @@ TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
       {blocks, blocks.size() - 4000},
       {blocks + too_long, blocks.size() + 100},
   };
-  for (const ListingUse use : {ListingUse::kStore, ListingUse::kDiff, ListingUse::kCheck}) {
+  for (const ListingUse use : {ListingUse::kStore, ListingUse::kCompare, ListingUse::kCount}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.bytes.size());
       const Outcome expected = Load(false, c.bytes, c.fail_at, use);
@@ -192,13 +193,13 @@ TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
   struct Case {
     std::string bytes;
     ListingUse use;
-    std::optional<int> told_changes;
+    std::optional<int> decided_changes;
   };
   const Case cases[] = {
-      {.bytes = bytes, .use = ListingUse::kStore, .told_changes = 0},
-      {.bytes = bytes + changing, .use = ListingUse::kCheck, .told_changes = 1},
-      {.bytes = bytes + changing, .use = ListingUse::kStore, .told_changes = std::nullopt},
-      {.bytes = bytes + changing, .use = ListingUse::kDiff, .told_changes = std::nullopt},
+      {.bytes = bytes, .use = ListingUse::kStore, .decided_changes = 0},
+      {.bytes = bytes + changing, .use = ListingUse::kCount, .decided_changes = 1},
+      {.bytes = bytes + changing, .use = ListingUse::kStore, .decided_changes = std::nullopt},
+      {.bytes = bytes + changing, .use = ListingUse::kCompare, .decided_changes = std::nullopt},
   };
   for (const Case& c : cases) {
     Listing listing;
@@ -206,8 +207,8 @@ TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
     ASSERT_TRUE(ReadListingFrom(std::make_unique<PiecesInput>(c.bytes, std::nullopt), rule, c.use,
                                 buffer, listing));
     EXPECT_EQ(listing.count, c.bytes.size() > bytes.size() ? 601 : 600);
-    EXPECT_EQ(listing.told_changes, c.told_changes);
-    if (listing.told_changes) {
+    EXPECT_EQ(listing.decided_changes, c.decided_changes);
+    if (listing.decided_changes) {
       EXPECT_THROW(listing.Entries(), Failure) << "a listing told holds no entries to store";
     } else {
       EXPECT_EQ(listing.Entries().size(), 601u);

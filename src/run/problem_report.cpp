@@ -1,15 +1,17 @@
+#include "run/problem_report.h"
+
 #include <cstddef>
-#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/keyboard.h"
-#include "run/run.h"
+#include "run/control_file.h"
+#include "run/texts.h"
 
 namespace corvenda {
 namespace {
 
-Text Red(const char* bytes) { return texts::kEsc + Text("[31m") + Text(bytes); }
+Text Red(std::string_view bytes) { return texts::kEsc + Text("[31m") + Text(bytes); }
 
 // The limit is the run's own (--max-lines); without one the line names
 // none.
@@ -27,9 +29,30 @@ std::string Advice(RunStage run_stage, int max_lines) {
   }
 }
 
-Text AdviceLine(RunStage run_stage, int max_lines) {
-  return Red(Advice(run_stage, max_lines).c_str()) + texts::kCrLf;
+// What the report says of a problem past the start-up, wherever it goes:
+// "Problem: " and the file it concerns, then the advice. A listing is named
+// in two pieces, its area in capitals and the listing's file name: an area
+// path near the length limit makes the whole name too long for one text,
+// and the report must still name it.
+struct ReportWords {
+  Text file;
+  std::optional<Text> listing;
+  std::string advice;
+};
+
+ReportWords WordsOf(const Problem& problem) {
+  ReportWords words;
+  if (problem.stage == RunStage::kControlFile) {
+    words.file = kControlFileName;
+  } else {
+    words.file = problem.area_path.UpperAscii();
+    words.listing = kListingFileName;
+  }
+  words.advice = Advice(problem.stage, problem.max_lines);
+  return words;
 }
+
+constexpr char kProblem[] = "Problem: ";
 
 // The fatal notice is put together here, since memory may be what ran out.
 class NoticeLine {
@@ -65,82 +88,48 @@ class NoticeLine {
 
 }  // namespace
 
-int Run::ProblemStatus() const { return options_.stores() ? kExitFailure : kExitTrouble; }
-
-// The report is drawn where the screen is: standard output's, or standard
-// error's terminal when standard output takes the change report alone;
-// standard error that is no terminal gets plain lines.
-int Run::ReportProblem(FailureKind kind) {
-  reporting_ = true;
-  try {
-    // The change report so far comes before the problem report, whatever
-    // output they share.
-    FlushChangeReport();
-    if (!DiagnosticsToStandardError()) {
-      if (options_.quiet) PrepareScreen();
-    } else if (host_.errors.ShowsScreen() && !console_) {
-      DrawOnStandardError();
-    } else {
-      DiagnoseProblem(kind);
-      return ProblemStatus();
-    }
-    ShowReportLines();
-    ShowUsage();
-    Finish();
-  } catch (const Failure& failure) {
-    FatalNotice(failure);
-  } catch (const std::bad_alloc&) {
-    FatalNotice(Failure(FailureKind::kOutOfStringSpace, 0));
+bool ProblemReport::Show(const Problem& problem) {
+  if (!plan_.ProblemOnScreen()) {
+    Diagnose(problem);
+    return false;
   }
-  return ProblemStatus();
-}
-
-void Run::Diagnose(std::string_view words) {
-  const bool colour = ChangeReport::ColourOn(ColourChoiceOfRun(), host_.errors.ShowsScreen());
-  std::string line = colour ? "\x1b[31mcorvenda: " : "corvenda: ";
-  line += words;
-  line += colour ? "\x1b[0m\n" : "\n";
-  host_.errors.Write(line);
-  host_.errors.Flush();
+  Draw(problem);
+  return true;
 }
 
 // A problem of the start-up (a number that cannot be held) has no lines of
 // its own on the screen, which shows the usage screen for it: here its kind
 // says what it is.
-void Run::DiagnoseProblem(FailureKind kind) {
-  switch (run_stage_) {
-    case RunStage::kStartUp:
-      Diagnose("Problem: " + std::string(FailureText(kind)));
-      return;
-    case RunStage::kControlFile:
-      Diagnose("Problem: FLSEARCH.CTL");
-      break;
-    default:
-      Diagnose("Problem: " + std::string(area_path_.UpperAscii().Bytes()) + "\\FILES.BBS");
-      break;
+void ProblemReport::Diagnose(const Problem& problem) {
+  if (problem.stage == RunStage::kStartUp) {
+    plan_.Diagnose(kProblem + std::string(FailureText(problem.kind)));
+    return;
   }
-  Diagnose(Advice(run_stage_, options_.max_lines));
+  const ReportWords words = WordsOf(problem);
+  std::string named = kProblem + std::string(words.file.Bytes());
+  if (words.listing) named += words.listing->Bytes();
+  plan_.Diagnose(named);
+  plan_.Diagnose(words.advice);
 }
 
-void Run::ShowReportLines() {
+void ProblemReport::Draw(const Problem& problem) {
+  Console& console = plan_.console();
   const Text lf_cr("\n\r");
-  console().ShowText(lf_cr);
-  console().ShowText(lf_cr);
-  if (run_stage_ != RunStage::kStartUp) {
-    if (run_stage_ == RunStage::kControlFile) {
-      console().ShowText(Red("Problem: FLSEARCH.CTL") + texts::kCrLf);
+  console.ShowText(lf_cr);
+  console.ShowText(lf_cr);
+  if (problem.stage != RunStage::kStartUp) {
+    const ReportWords words = WordsOf(problem);
+    if (!words.listing) {
+      console.ShowText(Red(kProblem) + words.file + texts::kCrLf);
     } else {
-      // In pieces: an area path near the length limit makes a listing name
-      // too long for one text, and the report must still name it.
-      console().ShowText(Red("Problem: "));
-      console().ShowText(area_path_.UpperAscii());
-      console().ShowText(Text("\\FILES.BBS") + texts::kCrLf);
+      console.ShowText(Red(kProblem));
+      console.ShowText(words.file);
+      console.ShowText(*words.listing + texts::kCrLf);
     }
-    console().WriteString(AdviceLine(run_stage_, options_.max_lines), console().column,
-                          console().row);
+    console.WriteString(Red(words.advice) + texts::kCrLf, console.column, console.row);
   }
-  console().PlaceCursor(console().row, console().column, std::nullopt, std::nullopt, std::nullopt);
-  console().WriteString(texts::kEsc + Text("[0m"), console().column, console().row);
+  console.PlaceCursor(console.row, console.column, std::nullopt, std::nullopt, std::nullopt);
+  console.WriteString(texts::kEsc + Text("[0m"), console.column, console.row);
 }
 
 // Written straight to the console, not through the window: the window
@@ -148,26 +137,22 @@ void Run::ShowReportLines() {
 // on the way ends the notice, not the program, so the terminal is still put
 // back as it was found. The cursor stays after the notice, where the
 // shell's prompt then follows it.
-void Run::FatalNotice(const Failure& failure) noexcept {
-  if (DiagnosticsToStandardError() && !on_error_screen_) {
+void ProblemReport::FatalNotice(const Failure& failure) noexcept {
+  if (plan_.NoticeAsDiagnostic()) {
     const NoticeLine plain("corvenda: ", failure, "\n");
-    try {
-      host_.errors.Write(plain.view());
-      host_.errors.Flush();
-    } catch (...) {
-      // Nothing is left to tell it with.
-    }
+    plan_.DiagnoseDirect(plain.view());
     return;
   }
   const NoticeLine notice("\r\n", failure, "\r\n");
   try {
-    console().WriteDirect(notice.view());
-    if (host_.keyboard.ConsoleIsInteractive()) {
-      console().WriteDirect("\r\nHit any key to return to system");
-      host_.keyboard.WaitForKey();
-      console().WriteDirect("\r\n");
+    Console& console = plan_.console();
+    console.WriteDirect(notice.view());
+    if (keyboard_.ConsoleIsInteractive()) {
+      console.WriteDirect("\r\nHit any key to return to system");
+      keyboard_.WaitForKey();
+      console.WriteDirect("\r\n");
     }
-    console().KeepCursor();
+    console.KeepCursor();
   } catch (...) {
     // Nothing is left to tell it with.
   }

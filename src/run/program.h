@@ -9,7 +9,7 @@ namespace corvenda {
 class FileSystem;
 class Keyboard;
 class PcServices;
-class ReportOutput;
+class OutputStream;
 class StopRequest;
 
 // The host services a run works through.
@@ -19,10 +19,11 @@ struct Host {
   Keyboard& keyboard;
   // Looked at between areas: once set, the run ends before the next area.
   StopRequest& stop;
-  // Where the reports of --check and --diff go.
-  ReportOutput& report;
+  // Standard output as a stream: where the reports of --check and --diff
+  // go when it is no screen.
+  OutputStream& standard_output;
   // Standard error: the diagnostics that standard output does not take.
-  ReportOutput& errors;
+  OutputStream& standard_error;
   // The screen drawn on standard error when it is a terminal: the problem
   // report and the refusal of an option there, as standard output's
   // screen would show them.

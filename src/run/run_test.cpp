@@ -16,8 +16,8 @@
 #include "base/failure.h"
 #include "files/files.h"
 #include "host/keyboard.h"
-#include "host/report_output.h"
-#include "host/report_output_testing.h"
+#include "host/output_stream.h"
+#include "host/output_stream_testing.h"
 #include "host/stop_request.h"
 #include "pc/pc_screen.h"
 #include "pc/screen_testing.h"
@@ -102,7 +102,7 @@ class RunTest : public ::testing::Test {
  protected:
   int Run(std::string_view tail) { return RunOn(files, tail); }
   int RunOn(MemoryFiles& disk, std::string_view tail) {
-    MemoryReportOutput errors;
+    MemoryOutputStream errors;
     Host host{disk, screen, keyboard, stop, report, errors, error_screen};
     return RunProgram(tail, host);
   }
@@ -115,7 +115,7 @@ class RunTest : public ::testing::Test {
   PcScreen error_screen{error_sink, breaks};
   FakeKeyboard keyboard;
   MemoryStopRequest stop;
-  MemoryReportOutput report;
+  MemoryOutputStream report;
 };
 
 const std::string kOpening =

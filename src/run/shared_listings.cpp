@@ -1,6 +1,5 @@
 #include "run/shared_listings.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -33,24 +32,22 @@ std::unordered_set<long long> LinesSharing(
 
 }  // namespace
 
-int HeldListing::ChangedLines() const {
-  return CountChangedEntries(original, PairedEnds(), entries);
+void HeldListing::Keep(std::span<const ListingEntry> latest) {
+  entries.assign(latest.begin(), latest.end());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    entries[k].end = k < ends.size() ? ends[k] : original.size();
+  }
 }
 
-std::vector<std::uint64_t> HeldListing::PairedEnds() const {
-  std::vector<std::uint64_t> paired(ends.begin(),
-                                    ends.begin() + std::min(ends.size(), entries.size()));
-  paired.resize(entries.size(), original.size());
-  return paired;
-}
+int HeldListing::ChangedLines() const { return CountChangedEntries(original, entries); }
 
 std::string HeldListing::StoredBytes() const {
   std::size_t size = 0;
-  for (const Text& entry : entries) size += entry.Bytes().size() + 2;
+  for (const ListingEntry& entry : entries) size += entry.text.Bytes().size() + 2;
   std::string bytes;
   bytes.reserve(size);
-  for (const Text& entry : entries) {
-    bytes += entry.Bytes();
+  for (const ListingEntry& entry : entries) {
+    bytes += entry.text.Bytes();
     bytes += "\r\n";
   }
   return bytes;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "run/listing.h"
 
 namespace corvenda {
 
@@ -25,15 +26,15 @@ struct HeldListing {
   // Its bytes on disk, and where each of its lines ends in them.
   std::string original;
   std::vector<std::uint64_t> ends;
-  // What the run would have stored in it so far.
-  std::vector<Text> entries;
+  // What the run would have stored in it so far, each entry paired with
+  // the end of a line on disk as ListingDiff takes them.
+  std::vector<ListingEntry> entries;
 
+  // Takes what the run would store now. A listing whose lines read back as
+  // fewer or more entries than it had keeps its own ends as far as they go.
+  void Keep(std::span<const ListingEntry> latest);
   // The lines the run would change, as ListingDiff pairs old and new.
   int ChangedLines() const;
-  // One end per entry, as ListingDiff takes them: a listing whose lines
-  // read back as fewer or more entries than it had keeps its own ends as
-  // far as they go.
-  std::vector<std::uint64_t> PairedEnds() const;
   // The bytes of the stored listing: each entry, then CR LF.
   std::string StoredBytes() const;
 };

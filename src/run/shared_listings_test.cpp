@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,19 +66,32 @@ TEST(SharedListingsTest, ANameWhoseWordsDoNotTellHasEveryNameLookedFor) {
   EXPECT_EQ(learned.shared.SharedName(3), nullptr) << "a name that leads nowhere is its own";
 }
 
+// The entries of `texts`, as a run holds them.
+std::vector<ListingEntry> Entries(std::initializer_list<const char*> texts) {
+  std::vector<ListingEntry> entries;
+  for (const char* text : texts) entries.push_back({.text = Text(text)});
+  return entries;
+}
+
+std::vector<std::uint64_t> EndsOf(const HeldListing& held) {
+  std::vector<std::uint64_t> ends;
+  for (const ListingEntry& entry : held.entries) ends.push_back(entry.end);
+  return ends;
+}
+
 TEST(SharedListingsTest, AHeldListingPairsItsEntriesWithTheLinesOnDisk) {
   HeldListing held;
   held.original = "one\r\ntwo\r\nthree\r\n\x1A";
   held.ends = {5, 10, 17};
-  held.entries = {Text("one"), Text("2"), Text("three")};
+  held.Keep(Entries({"one", "2", "three"}));
   EXPECT_EQ(held.StoredBytes(), "one\r\n2\r\nthree\r\n");
-  EXPECT_EQ(held.PairedEnds(), held.ends);
+  EXPECT_EQ(EndsOf(held), held.ends);
   EXPECT_EQ(held.ChangedLines(), 2) << "the second line, and the last with its tail";
-  held.entries.pop_back();
-  EXPECT_EQ(held.PairedEnds(), (std::vector<std::uint64_t>{5, 10}));
+  held.Keep(Entries({"one", "2"}));
+  EXPECT_EQ(EndsOf(held), (std::vector<std::uint64_t>{5, 10}));
   EXPECT_EQ(held.ChangedLines(), 1) << "the last entry takes the rest of the file";
-  held.entries = {Text("one"), Text("two"), Text("three"), Text("four")};
-  EXPECT_EQ(held.PairedEnds(), (std::vector<std::uint64_t>{5, 10, 17, 18}));
+  held.Keep(Entries({"one", "two", "three", "four"}));
+  EXPECT_EQ(EndsOf(held), (std::vector<std::uint64_t>{5, 10, 17, 18}));
   EXPECT_EQ(held.ChangedLines(), 1) << "the tail gives way to a line";
 }
 

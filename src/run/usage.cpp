@@ -1,22 +1,22 @@
-#include <string>
+#include "run/usage.h"
 
-#include "run/run.h"
+#include "base/text.h"
+#include "run/texts.h"
+#include "run/version.h"
 
 namespace corvenda {
 namespace {
 
 Text Line(const char* bytes) { return Text(bytes) + texts::kCrLf; }
 
-Text Notice() { return Text(" Release 1.00 of 22 December 2026"); }
-
 }  // namespace
 
-void Run::ShowUsage() {
+void ShowUsage(Console& console) {
   const Text lines[] = {
       texts::kEsc + Text("[37;40m") + texts::kCrLf,
       Text("CorVenda "),
-      texts::kEsc + Text("[31mv1.00\xE1"),
-      texts::kEsc + Text("[37m") + Notice() + texts::kCrLf,
+      texts::kEsc + Text("[31m") + VersionMark(),
+      texts::kEsc + Text("[37m") + ReleaseNotice() + texts::kCrLf,
       texts::kCrLf,
       Line("     CorVenda is a QuickBBS utility that will search your files listings and"),
       Line("put on a file description on a second line if the definition is too long."),
@@ -32,12 +32,10 @@ void Run::ShowUsage() {
       texts::kCrLf,
       Line("CorVenda is written and kept by the CorVenda developers."),
   };
-  for (const Text& line : lines) console().ShowText(line);
+  for (const Text& line : lines) console.ShowText(line);
 }
 
-// After the usage screen on --help: the options of today's program, which
-// the old one did not have.
-void Run::ShowOptions() {
+void ShowOptions(Console& console) {
   const Text lines[] = {
       texts::kCrLf,
       Line("Options, before or after the number:"),
@@ -66,16 +64,15 @@ void Run::ShowOptions() {
       Line("--check or --diff: 0 nothing would change, 1 some listing would, 2 a problem"),
       Line("was reported or an unknown option given."),
   };
-  for (const Text& line : lines) console().ShowText(line);
+  for (const Text& line : lines) console.ShowText(line);
 }
 
-void Run::RefuseOption() {
-  console().ShowText(texts::kEsc + Text("[31mUnknown option: ") + Text(options_.unknown) +
-                    texts::kCrLf);
+void RefuseOption(Console& console, std::string_view option) {
+  console.ShowText(texts::kEsc + Text("[31mUnknown option: ") + Text(option) + texts::kCrLf);
 }
 
-void Run::ShowVersion() {
-  console().ShowText(Text("CorVenda v1.00\xE1") + Notice() + texts::kCrLf);
+void ShowVersion(Console& console) {
+  console.ShowText(Text("CorVenda ") + VersionMark() + ReleaseNotice() + texts::kCrLf);
 }
 
 }  // namespace corvenda

@@ -1,4 +1,4 @@
-#include "host/report_output.h"
+#include "host/output_stream.h"
 
 #include "host/host_terminal.h"
 #include "pc/console_sink.h"
@@ -12,7 +12,7 @@ namespace {
 // A standard stream: whether it shows a screen, as the host tells once
 // (the run asks between areas, and a stream stays what it is), and its
 // sink.
-class StreamOutput final : public ReportOutput {
+class StreamOutput final : public OutputStream {
  public:
   StreamOutput(bool (*shows_screen)(), std::unique_ptr<ConsoleSink> out)
       : shows_screen_(shows_screen), out_(std::move(out)) {}
@@ -32,12 +32,12 @@ class StreamOutput final : public ReportOutput {
 
 }  // namespace
 
-std::unique_ptr<ReportOutput> MakeHostErrorOutput() {
+std::unique_ptr<OutputStream> MakeHostStandardError() {
   return std::make_unique<StreamOutput>(StandardErrorIsTerminal, MakeStandardErrorSink());
 }
 
 // Whether it shows the screen is as the host's PC services decide.
-std::unique_ptr<ReportOutput> MakeHostReportOutput() {
+std::unique_ptr<OutputStream> MakeHostStandardOutput() {
   return std::make_unique<StreamOutput>(StandardOutputShowsScreen, MakeReportSink());
 }
 

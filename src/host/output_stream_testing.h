@@ -1,16 +1,16 @@
-// For tests: a report output in memory.
+// For tests: a standard stream in memory.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/report_output.h"
+#include "host/output_stream.h"
 
 namespace corvenda {
 
 // For tests: a file, or a screen when `screen` is set.
-class MemoryReportOutput final : public ReportOutput {
+class MemoryOutputStream final : public OutputStream {
  public:
   bool ShowsScreen() override { return screen; }
   void Write(std::string_view bytes) override { bytes_.append(bytes); }

@@ -1,0 +1,100 @@
+#include "run/report_printer.h"
+
+#include <string>
+
+namespace corvenda {
+namespace {
+
+constexpr char kNameColour[] = "\x1b[1;33m";
+constexpr char kHeaderColour[] = "\x1b[1;37m";
+constexpr char kHunkColour[] = "\x1b[36m";
+constexpr char kRemovedColour[] = "\x1b[31m";
+constexpr char kAddedColour[] = "\x1b[32m";
+constexpr char kPlainColour[] = "\x1b[0m";
+
+std::string Lines(long long count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+// The bytes without their line end, every control byte in caret notation.
+std::string Visible(std::string_view bytes) {
+  if (bytes.ends_with('\n')) bytes.remove_suffix(1);
+  if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(code ^ 0x40);
+    } else {
+      shown += byte;
+    }
+  }
+  return shown;
+}
+
+const char* ColourOf(std::string_view line) {
+  switch (line.front()) {
+    case '@': return kHunkColour;
+    case '-': return kRemovedColour;
+    case '+': return kAddedColour;
+    default: return kPlainColour;
+  }
+}
+
+}  // namespace
+
+void ReportPrinter::Checked(const Text& name, int changed_lines) {
+  ++listings_checked_;
+  if (changed_lines == 0) return;
+  ++listings_changed_;
+  lines_changed_ += changed_lines;
+  if (list_) {
+    Line(kNameColour, std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change\n");
+  }
+  header_lines_ = 2;
+}
+
+void ReportPrinter::DiffLine(std::string_view line) {
+  if (!screen_ && !colour_) {
+    out_.Write(line);
+    return;
+  }
+  // A removed line that starts with "--" starts as a header does.
+  const bool header = header_lines_ > 0;
+  if (header) --header_lines_;
+  Line(header ? kHeaderColour : ColourOf(line), line);
+}
+
+void ReportPrinter::Summary() {
+  if (!list_) return;
+  std::string summary = std::to_string(listings_checked_) +
+                        (listings_checked_ == 1 ? " listing" : " listings") + " checked, ";
+  summary += listings_changed_ == 0
+                 ? std::string("none would change")
+                 : std::to_string(listings_changed_) + " would change (" + Lines(lines_changed_) + ")";
+  Line(kPlainColour, summary + "\n");
+}
+
+void ReportPrinter::Line(const char* colour, std::string_view bytes) {
+  if (!colour_) colour = kPlainColour;
+  if (!screen_) {
+    if (!colour_) {
+      out_.Write(bytes);
+    } else {
+      out_.Write(std::string(colour) + Visible(bytes) + kPlainColour + "\n");
+    }
+    return;
+  }
+  // In pieces: caret notation can make a long line longer than one text.
+  constexpr std::size_t kPiece = 16 * 1024;
+  const std::string shown = Visible(bytes);
+  console_->ShowText(Text(colour));
+  for (std::size_t at = 0; at < shown.size(); at += kPiece) {
+    console_->ShowText(Text(std::string_view(shown).substr(at, kPiece)));
+  }
+  console_->ShowText(Text(kPlainColour) + Text("\r\n"));
+}
+
+}  // namespace corvenda

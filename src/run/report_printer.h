@@ -1,0 +1,65 @@
+// How the report of --check and --diff is printed: a line for each listing
+// that a run would change, with the number of its lines that would change,
+// its diff, and a summary.
+//
+// On a file or a pipe the report is plain: a line per listing, "NAME: N
+// lines would change", the diff lines carrying the listing's own bytes, and
+// the summary. On a terminal it is drawn on the PC screen like the rest of
+// the program's output: in colour, the listing's bytes shown as text, its
+// control bytes in caret notation (ESC as ^[), so that none acts on the
+// screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+#include "console/console.h"
+#include "host/output_stream.h"
+
+namespace corvenda {
+
+class ReportPrinter {
+ public:
+  // `list`: a line per listing and the summary; `diff`: the diffs.
+  // `colour`: whether its lines are coloured. `console`: where the lines
+  // are drawn when `out` shows the screen; null when there is nothing to
+  // draw.
+  ReportPrinter(Console* console, OutputStream& out, bool list, bool diff, bool colour)
+      : console_(console),
+        out_(out),
+        list_(list),
+        diff_(diff),
+        screen_(out.ShowsScreen()),
+        colour_(colour) {}
+
+  bool on_screen() const { return screen_; }
+  bool wants_diff() const { return diff_; }
+
+  // A listing that was checked; `changed_lines` 0 for one that stays. Its
+  // diff, if one is wanted, follows line by line.
+  void Checked(const Text& name, int changed_lines);
+  void DiffLine(std::string_view line);
+  void Summary();
+  // Sends what is held back, before anything else reaches the output.
+  void Flush() { if (!screen_) out_.Flush(); }
+
+  int listings_changed() const { return listings_changed_; }
+
+ private:
+  void Line(const char* colour, std::string_view bytes);
+
+  Console* console_;
+  OutputStream& out_;
+  bool list_;
+  bool diff_;
+  bool screen_;
+  bool colour_;
+  int listings_checked_ = 0;
+  int listings_changed_ = 0;
+  long long lines_changed_ = 0;
+  // Of the diff being shown: the "---" and "+++" lines still to come.
+  int header_lines_ = 0;
+};
+
+}  // namespace corvenda
