@@ -222,7 +222,7 @@ TEST(CompareTest, CheckReportsProblemsAsARunDoes) {
   EXPECT_EQ(number.err, "corvenda: Problem: Overflow\n");
 }
 
-// A listing that two control lines name is told as a run leaves it, which
+// A listing that two control lines name is reported as a run leaves it, which
 // works on it the second time from what it stored the first: once, at its
 // last naming, and before a problem that comes between the two.
 TEST(CompareTest, AListingNamedTwiceIsToldOnceAsTheRunLeavesIt) {

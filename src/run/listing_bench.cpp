@@ -42,7 +42,7 @@ std::string Untidy(const std::string& line, std::mt19937& random) {
 }
 
 // The sample archive listing as a run leaves it at indent 5, repeated up
-// to 1,000 lines: what a trimmed run and --check tell line after line.
+// to 1,000 lines: what a trimmed run and --check decide line after line.
 // With `untidy`, every third line is first made untidy, as `seed` draws it.
 std::string SettledListing(bool untidy = false, unsigned seed = 5) {
   std::mt19937 random(seed);
@@ -64,24 +64,24 @@ std::string SettledListing(bool untidy = false, unsigned seed = 5) {
   return listing;
 }
 
-void BM_TellSettledListing(benchmark::State& state) {
+void BM_DecideSettledListing(benchmark::State& state) {
   const std::string listing = SettledListing(state.range(0) != 0);
   const RewrapRule rule(5);
   for (auto _ : state) {
-    const std::optional<PlainListing> told = ScanPlainListing(listing, rule);
-    if (!told || told->changes != 0) state.SkipWithError("the listing is not settled");
-    benchmark::DoNotOptimize(told);
+    const std::optional<PlainListing> decided = ScanPlainListing(listing, rule);
+    if (!decided || decided->changes != 0) state.SkipWithError("the listing is not settled");
+    benchmark::DoNotOptimize(decided);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * listing.size()));
 }
 // 0: the sample lines; 1: a third of them untidy.
-BENCHMARK(BM_TellSettledListing)->Arg(0)->Arg(1);
+BENCHMARK(BM_DecideSettledListing)->Arg(0)->Arg(1);
 
-// Listings whose untidy lines differ from one to the next, told one after
-// the other, as the areas of a board are. One listing told again and again
-// lets the processor learn its branches, which no run sees; here they are
-// mispredicted as in a run.
-void BM_TellManySettledListings(benchmark::State& state) {
+// Listings whose untidy lines differ from one to the next, decided one
+// after the other, as the areas of a board are. One listing decided again
+// and again lets the processor learn its branches, which no run sees; here
+// they are mispredicted as in a run.
+void BM_DecideManySettledListings(benchmark::State& state) {
   std::vector<std::string> listings;
   std::size_t bytes = 0;
   for (unsigned seed = 0; seed < 32; ++seed) {
@@ -91,14 +91,14 @@ void BM_TellManySettledListings(benchmark::State& state) {
   const RewrapRule rule(5);
   for (auto _ : state) {
     for (const std::string& listing : listings) {
-      const std::optional<PlainListing> told = ScanPlainListing(listing, rule);
-      if (!told || told->changes != 0) state.SkipWithError("a listing is not settled");
-      benchmark::DoNotOptimize(told);
+      const std::optional<PlainListing> decided = ScanPlainListing(listing, rule);
+      if (!decided || decided->changes != 0) state.SkipWithError("a listing is not settled");
+      benchmark::DoNotOptimize(decided);
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_TellManySettledListings);
+BENCHMARK(BM_DecideManySettledListings);
 
 }  // namespace
 }  // namespace corvenda

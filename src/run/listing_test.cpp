@@ -27,7 +27,7 @@ int ChangesOfLinesRead(const Listing& listing, const RewrapRule& rule) {
 
 // Listings of long and short lines, settled and not, most written plainly
 // and some with one of the bytes or line ends that make a listing not
-// plain; told in place, each must come to what reading its lines gives.
+// plain; decided in place, each must come to what reading its lines gives.
 TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
   std::mt19937 random(11);
   const std::string settled = "A.ZIP        Words that fill the first row of the listing"
@@ -183,8 +183,8 @@ TEST(ReadListingFromTest, ComesToWhatReadingLineByLineGives) {
 }
 
 // A large listing that stays, or of which only the changes are counted, is
-// told in place, block by block, without a text per line.
-TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
+// decided in place, block by block, without a text per line.
+TEST(ReadListingFromTest, DecidesALargePlainListingInPlace) {
   std::string bytes;
   for (int i = 0; i < 600; ++i) bytes += SettledEntry(5000 + i) + "\r\n";
   ASSERT_GT(bytes.size(), 2 * kWholeListingBytes);
@@ -209,14 +209,14 @@ TEST(ReadListingFromTest, TellsALargePlainListingInPlace) {
     EXPECT_EQ(listing.count, c.bytes.size() > bytes.size() ? 601 : 600);
     EXPECT_EQ(listing.decided_changes, c.decided_changes);
     if (listing.decided_changes) {
-      EXPECT_THROW(listing.Entries(), Failure) << "a listing told holds no entries to store";
+      EXPECT_THROW(listing.Entries(), Failure) << "a listing decided holds no entries to store";
     } else {
       EXPECT_EQ(listing.Entries().size(), 601u);
     }
   }
 }
 
-TEST(ScanPlainListingTest, TellsNothingOfAListingThatIsNotPlain) {
+TEST(ScanPlainListingTest, DecidesNothingOfAListingThatIsNotPlain) {
   const RewrapRule rule(5);
   using namespace std::string_literals;
   for (const std::string& bytes :

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "rewrap/continuation.h"
-#include "run/listing.h"
+#include "run/listing_limits.h"
 
 namespace corvenda {
 

@@ -54,7 +54,7 @@ std::string HeldListing::StoredBytes() const {
 }
 
 void SharedListings::Learn(const EachListing& each_listing, const HostNameOf& host_name) {
-  // The loose key of each name; a name that cannot be told by its words
+  // The loose key of each name; a name that cannot be decided by its words
   // may lead anywhere, and has every name looked for. A name that is no
   // name at all fails when its turn comes.
   std::vector<std::pair<long long, std::uint64_t>> loose;

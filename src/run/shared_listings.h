@@ -1,6 +1,6 @@
 // Listings that several control lines name, for a run that stores nothing.
 // A run that stores works on such a listing again from what it stored; one
-// that only tells must do the same to tell the truth, so it holds each
+// that only reports must do the same to report the truth, so it holds each
 // listing's result from one naming to the next, and reports the listing
 // once, at its last naming, from its bytes on disk to the bytes the run
 // would leave there.
