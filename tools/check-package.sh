@@ -8,14 +8,18 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 
+# The one source of the version; everything else must agree with it.
+release=$(sed -n 's/^project(CorVenda VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")
+[ -n "$release" ] || fail "CMakeLists.txt names no version"
+
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/corvenda_1.00_*.deb)
+deb=$(ls "$build"/corvenda_"$release"_*.deb)
 
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 expected=$'./usr/bin/corvenda\n./usr/share/man/man1/corvenda.1'
 [ "$contents" = "$expected" ] || fail "unexpected contents: $contents"
 
-for field in Package:corvenda Version:1.00 Section:utils; do
+for field in Package:corvenda Version:"$release" Section:utils; do
   value=$(dpkg-deb -f "$deb" "${field%%:*}")
   [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value'"
 done
@@ -28,8 +32,8 @@ mandoc -T lint -W warning "$here/docs/corvenda.1"
 groff -ww -man -z "$here/docs/corvenda.1"
 
 version=$("$build/corvenda" --version | tr -d '\r')
-[[ $version == "CorVenda v1.00"* ]] || fail "--version says '$version'"
-grep -q '^\.TH CORVENDA 1 "[^"]*" "CorVenda 1.00"' "$here/docs/corvenda.1" ||
+[[ $version == "CorVenda v$release"* ]] || fail "--version says '$version'"
+grep -q "^\.TH CORVENDA 1 \"[^\"]*\" \"CorVenda ${release//./\\.}\"" "$here/docs/corvenda.1" ||
   fail "the manual page names another version"
-grep -q '^## 1.00 ' "$here/CHANGELOG.md" || fail "CHANGELOG.md does not start at 1.00"
+grep -q "^## ${release//./\\.} " "$here/CHANGELOG.md" || fail "CHANGELOG.md does not start at $release"
 echo "package $deb: contents, metadata, manual page and version agree"
