@@ -23,11 +23,10 @@ class HeldBytesInput final : public InputFile {
 
 }  // namespace
 
-// --quiet: the status alone tells.
-ChangeReport::ChangeReport(const Options& options, OutputPlan& plan, FileSystem& files)
+ChangeReport::ChangeReport(OutputPlan& plan, FileSystem& files)
     : files_(files),
-      printer_(plan.ReportConsole(), plan.report_stream(), options.check && !options.quiet,
-               options.diff && !options.quiet, plan.ReportColoured()) {}
+      printer_(plan.ReportConsole(), plan.report_stream(), plan.ReportOnScreen(),
+               plan.ReportLists(), plan.ReportDiffs(), plan.ReportColoured()) {}
 
 void ChangeReport::LearnSharedListings(const SharedListings::EachListing& each_listing) {
   shared_.Learn(each_listing, [this](const Text& name) -> std::optional<std::string> {

@@ -12,7 +12,6 @@
 #include "files/files.h"
 #include "run/listing.h"
 #include "run/listing_reader.h"
-#include "run/options.h"
 #include "run/output_plan.h"
 #include "run/report_printer.h"
 #include "run/shared_listings.h"
@@ -21,7 +20,7 @@ namespace corvenda {
 
 class ChangeReport {
  public:
-  ChangeReport(const Options& options, OutputPlan& plan, FileSystem& files);
+  ChangeReport(OutputPlan& plan, FileSystem& files);
 
   bool on_screen() const { return printer_.on_screen(); }
   int listings_changed() const { return printer_.listings_changed(); }

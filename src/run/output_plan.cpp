@@ -17,8 +17,7 @@ bool OutputPlan::ShowsProgress() const {
 }
 
 Console* OutputPlan::ReportConsole() {
-  const bool draws = (options_.check || options_.diff) && !options_.quiet;
-  return draws && ReportOnScreen() ? &console() : nullptr;
+  return (ReportLists() || ReportDiffs()) && ReportOnScreen() ? &console() : nullptr;
 }
 
 Console& OutputPlan::console() {

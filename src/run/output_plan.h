@@ -24,7 +24,6 @@ class OutputPlan {
   // looks at them as they are when it is asked.
   OutputPlan(const Options& options, Host& host) : options_(options), host_(host) {}
 
-  bool quiet() const { return options_.quiet; }
   // Whether what standard output does not take goes to standard error: the
   // report of --check and --diff on a file or a pipe takes nothing else,
   // and a quiet run keeps its screen untouched.
@@ -39,6 +38,10 @@ class OutputPlan {
   // its screen when it shows one.
   bool ReportOnScreen() const { return host_.standard_output.ShowsScreen(); }
   OutputStream& report_stream() const { return host_.standard_output; }
+  // Whether the report has a line per listing and the summary (--check),
+  // and the diffs (--diff); a quiet run's status alone tells.
+  bool ReportLists() const { return options_.check && !options_.quiet; }
+  bool ReportDiffs() const { return options_.diff && !options_.quiet; }
   // The console the report is drawn on; null when it draws nothing (it is
   // quiet, or written as bytes).
   Console* ReportConsole();
@@ -51,7 +54,9 @@ class OutputPlan {
   // Sets the window and the cursor up, once: a quiet run leaves the screen
   // alone until it must show something.
   void PrepareScreen();
-  bool screen_prepared() const { return screen_prepared_; }
+  // Whether the screen is left as it was found at the end: a quiet run
+  // that showed nothing does not touch it.
+  bool LeavesScreenAlone() const { return options_.quiet && !screen_prepared_; }
 
   // Where an option that is not known is refused: drawn with the usage
   // screen on standard error's terminal (true, with the screen moved

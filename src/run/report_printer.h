@@ -21,17 +21,13 @@ namespace corvenda {
 
 class ReportPrinter {
  public:
-  // `list`: a line per listing and the summary; `diff`: the diffs.
-  // `colour`: whether its lines are coloured. `console`: where the lines
-  // are drawn when `out` shows the screen; null when there is nothing to
-  // draw.
-  ReportPrinter(Console* console, OutputStream& out, bool list, bool diff, bool colour)
-      : console_(console),
-        out_(out),
-        list_(list),
-        diff_(diff),
-        screen_(out.ShowsScreen()),
-        colour_(colour) {}
+  // `screen`: the lines are drawn on `console`, which is null when there
+  // is nothing to draw; otherwise they are written to `out`. `list`: a line
+  // per listing and the summary; `diff`: the diffs. `colour`: whether its
+  // lines are coloured.
+  ReportPrinter(Console* console, OutputStream& out, bool screen, bool list, bool diff,
+                bool colour)
+      : console_(console), out_(out), list_(list), diff_(diff), screen_(screen), colour_(colour) {}
 
   bool on_screen() const { return screen_; }
   bool wants_diff() const { return diff_; }

@@ -116,7 +116,7 @@ Run::Request Run::StartUp(std::string_view command_tail) {
 }
 
 bool Run::TrimmingRun() {
-  if (!options_.stores()) change_report_.emplace(options_, plan_, host_.files);
+  if (!options_.stores()) change_report_.emplace(plan_, host_.files);
   if (plan_.ShowsProgress()) {
     plan_.console().ShowText(texts::kCrLf);
     plan_.console().ShowText(Banner());
@@ -291,7 +291,7 @@ int Run::ReportProblem(FailureKind kind) {
 
 // An underline cursor (scan line 7 alone), visible, where the cursor is.
 void Run::Finish() {
-  if (plan_.quiet() && !plan_.screen_prepared()) return;
+  if (plan_.LeavesScreenAlone()) return;
   const std::optional<std::int16_t> same_row, same_column, first_scan_line_only;
   const std::int16_t visible = 1, first_scan_line = 7;
   plan_.console().PlaceCursor(same_row, same_column, visible, first_scan_line,
