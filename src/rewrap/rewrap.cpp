@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,11 +145,19 @@ struct CutLine {
   std::size_t padding = 0;
 };
 
-// The spaces after a cut at `split` of a collapsed line of `size` bytes.
+// The spaces put after a cut after column `split`, so that the rest starts
+// at column 94 + indent: 31 + indent + (62 - split), formed once and
+// rounded once. Every use of the padding comes here, the table of the test
+// of a settled line included, so that none can round it differently. Fails
+// with kOverflow when the count does not fit in 16 bits; may be negative.
+int Padding(std::size_t split, Real indent) {
+  return ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(split)));
+}
+
+// The padding of a cut at `split` of a collapsed line of `size` bytes.
 // Fails where RewrapEntry fails, the length of its result included.
-std::size_t Padding(std::size_t split, std::size_t size, Real indent) {
-  // 31 + indent + (62 - split), formed once and rounded once.
-  int padding = ToInt16(31.0 + static_cast<double>(indent) + (62.0 - static_cast<double>(split)));
+std::size_t CutPadding(std::size_t split, std::size_t size, Real indent) {
+  const int padding = Padding(split, indent);
   if (padding < 0) Fail(FailureKind::kIllegalFunctionCall);
   if (size + static_cast<std::size_t>(padding) > static_cast<std::size_t>(Text::kMaxLength)) {
     Fail(FailureKind::kStringTooLong);
@@ -160,8 +169,8 @@ std::size_t Padding(std::size_t split, std::size_t size, Real indent) {
 // padding can make the re-wrap fail by its value; nothing otherwise.
 std::optional<std::size_t> MostPadding(Real indent) {
   try {
-    const int most = ToInt16(31.0 + static_cast<double>(indent) + 61.0);
-    const int least = ToInt16(31.0 + static_cast<double>(indent) + 2.0);
+    const int most = Padding(1, indent);
+    const int least = Padding(kWrapColumn, indent);
     if (least < 0) return std::nullopt;
     return static_cast<std::size_t>(most);
   } catch (const Failure&) {
@@ -183,7 +192,7 @@ CutLine CutLongLine(Text line, Real indent) {
   // Without a space to cut at, cutting would split a word and padding
   // would push the file name off column 1, so the line stays whole.
   if (cut.split == 0) return cut;
-  cut.padding = Padding(cut.split, cut.collapsed.size(), indent);
+  cut.padding = CutPadding(cut.split, cut.collapsed.size(), indent);
   return cut;
 }
 
@@ -218,7 +227,7 @@ std::optional<bool> KeepsSettledLine(std::string_view line, Real indent) {
   if (after.substr(0, back_on_first_row).find(' ') != std::string_view::npos) return std::nullopt;
   if (HasDoubleSpace(after, 0)) return std::nullopt;
   const std::size_t run = rest - run_start;
-  return run == 1 + Padding(run_start + 1, line.size() - run + 1, indent);
+  return run == 1 + CutPadding(run_start + 1, line.size() - run + 1, indent);
 }
 
 }  // namespace
@@ -245,7 +254,7 @@ bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
   if (const std::optional<bool> keeps = KeepsSettledLine(bytes, indent)) return *keeps;
   if (CollapseChangesNothing(bytes)) {
     const std::size_t split = SplitColumn(bytes);
-    return split == 0 || Padding(split, bytes.size(), indent) == 0;
+    return split == 0 || CutPadding(split, bytes.size(), indent) == 0;
   }
   // The collapse goes to a buffer kept from call to call: most lines of a
   // listing that a run already went over are long ones it keeps. It is
@@ -256,7 +265,7 @@ bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
   if (!CollapseSpaces(bytes, collapsed, most_padding.value_or(std::string::npos))) return false;
   const std::size_t split = SplitColumn(collapsed);
   if (split == 0) return collapsed == bytes;
-  const std::size_t padding = Padding(split, collapsed.size(), indent);
+  const std::size_t padding = CutPadding(split, collapsed.size(), indent);
   const std::string_view kept(collapsed);
   return bytes.size() == kept.size() + padding && bytes.substr(0, split) == kept.substr(0, split) &&
          bytes.substr(split, padding).find_first_not_of(' ') == std::string_view::npos &&
@@ -269,12 +278,14 @@ SettledLineTest::SettledLineTest(Real indent) : indent_(indent) {
   // as the re-wrap does.
   const std::optional<std::size_t> most = MostPadding(indent);
   if (!most || *most > static_cast<std::size_t>(Text::kMaxLength)) return;
-  // The most is the padding after column 1, an odd one; the one after
-  // column 2 is formed alike, and between the two it cannot fail.
-  const auto after_odd = static_cast<long>(*most);
-  const long after_even = ToInt16(31.0 + static_cast<double>(indent) + 60.0);
-  padding_base_ = {after_even + 2, after_odd + 1};
-  safe_length_ = static_cast<std::size_t>(Text::kMaxLength - after_odd);
+  // The padding falls by one a column but for the rounding, which goes
+  // alike every other column: a cut after one even column and one odd one
+  // give the table. Neither can fail where the padding after column 1, the
+  // most, does not.
+  for (const std::size_t cut : {2, 1}) {
+    padding_base_[cut % 2] = Padding(cut, indent) + static_cast<long>(cut);
+  }
+  safe_length_ = static_cast<std::size_t>(Text::kMaxLength) - *most;
 }
 
 // The shapes of a long line:
