@@ -19,6 +19,7 @@
 #include "base/text.h"
 #include "rewrap/continuation.h"
 #include "rewrap/rewrap.h"
+#include "rewrap/settled_line.h"
 
 namespace corvenda {
 

@@ -11,62 +11,14 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "rewrap/lines_testing.h"
 #include "rewrap/rewrap_rule.h"
 #include "rewrap/rewrap_testing.h"
 
 namespace corvenda {
 namespace {
 
-// A line of `length` bytes with spaces at the given 1-based columns (a pair
-// is an inclusive run) and a distinct printable byte everywhere else, so a
-// result can be described by the former columns it is made of.
-struct Run { int first, last; };
-std::string MakeLine(int length, std::initializer_list<Run> spaces) {
-  std::string line;
-  for (int column = 1; column <= length; ++column) {
-    line.push_back(static_cast<char>('!' + 1 + column % 90));
-  }
-  for (Run run : spaces) {
-    for (int column = run.first; column <= run.last; ++column) line[column - 1] = ' ';
-  }
-  return line;
-}
-Run At(int column) { return {column, column}; }
-
-std::string Columns(const std::string& line, int first, int last) {
-  return line.substr(first - 1, last - first + 1);
-}
-std::string Blanks(int count) { return std::string(count, ' '); }
-
-std::string Rewrap(const std::string& line, Real indent) {
-  return std::string(RewrapEntry(Text(line), indent).Bytes());
-}
-
-// A line of random words and spaces: any share of spaces, runs of up to
-// eight in most lines, and sometimes spaces at either end.
-std::string RandomLine(std::mt19937& random, int length) {
-  std::uniform_int_distribution<int> percent(0, 99);
-  const int space_share = percent(random);
-  // A quarter of the lines are single-spaced, as most listing lines are.
-  const int run_share = percent(random) < 25 ? 0 : percent(random) / 2;
-  std::string line;
-  while (static_cast<int>(line.size()) < length) {
-    if (percent(random) < space_share) {
-      int run = percent(random) < run_share ? 1 + percent(random) % 8 : 1;
-      line.append(static_cast<std::size_t>(run), ' ');
-    } else {
-      line.push_back(static_cast<char>('a' + percent(random) % 26));
-    }
-  }
-  line.resize(static_cast<std::size_t>(length));
-  if (line.size() < 3) return line;
-  if (percent(random) < 15) line.replace(0, 3, "   ");
-  if (percent(random) < 15) line.replace(line.size() - 3, 3, "   ");
-  return line;
-}
-
-const std::string kR = MakeLine(82, {At(13), At(20), At(27), At(35), At(44), At(50), At(56),
-                                     At(66), At(71)});
+using namespace test_lines;
 
 TEST(RewrapEntryTest, LinesOfSixtyBytesOrFewerStayUnchanged) {
   for (const std::string& line : {std::string(), std::string(60, 'x'), MakeLine(60, {{45, 60}}),
@@ -211,62 +163,6 @@ TEST(RewrapEntryTest, MatchesTheStepByStepRuleOnRandomLines) {
     }
   }
   EXPECT_GT(compared, 0);
-}
-
-// RewrapEntryKeeps says true exactly when RewrapEntry gives the line back,
-// and fails where it fails: over random lines, their first, second and
-// third passes (where most lines settle), and lines at the length limit.
-// Both tests of a settled line, RewrapEntryKeeps on the bytes and
-// SettledLineTest on the mask of a buffer the line stands in at a random
-// place, against the re-wrap itself: the same failure, and a line kept
-// exactly when the re-wrap gives it back.
-TEST(RewrapEntryTest, KeepsTellsWhetherTheLineComesBackAsItIs) {
-  std::mt19937 random(20261226);
-  std::uniform_int_distribution<int> lengths(0, 400);
-  const std::vector<Real> indents = {0, 0.5f, 2.5f, 5, 32648, 32649, 32730};
-  ByteMask stops, spaces;
-  int kept = 0;
-  for (int i = 0; i < 2000; ++i) {
-    std::string line = RandomLine(random, lengths(random));
-    for (Real indent : indents) {
-      const SettledLineTest settled(indent);
-      std::string pass = line;
-      for (int round = 0; round < 3; ++round) {
-        const Outcome rewrapped = OutcomeOf(RewrapEntry, pass, indent);
-        const std::string before(random() % 130, random() % 2 == 0 ? ' ' : 'x');
-        const std::string buffer = before + pass + std::string(random() % 70, ' ');
-        MarkBytes(buffer.data(), buffer.size(), stops, spaces);
-        const std::string_view in_buffer = std::string_view(buffer).substr(before.size(), pass.size());
-        for (const bool by_mask : {false, true}) {
-          std::optional<FailureKind> failure;
-          bool keeps = false;
-          try {
-            keeps = by_mask ? settled.Keeps(in_buffer, spaces, before.size())
-                            : RewrapEntryKeeps(Text(pass), indent);
-          } catch (const Failure& f) {
-            failure = f.kind();
-          }
-          ASSERT_EQ(failure, rewrapped.second)
-              << (by_mask ? "mask " : "") << "indent " << indent << " line [" << pass << "]";
-          if (!rewrapped.first) continue;
-          ASSERT_EQ(keeps, *rewrapped.first == pass)
-              << (by_mask ? "mask " : "") << "indent " << indent << " line [" << pass << "]";
-          kept += keeps;
-        }
-        if (!rewrapped.first) break;
-        pass = *rewrapped.first;
-      }
-    }
-  }
-  EXPECT_GT(kept, 1000) << "the passes settle";
-  for (Real indent : {0.0f, 32648.0f, 32649.0f}) {
-    const Outcome rewrapped = OutcomeOf(RewrapEntry, kR, indent);
-    if (rewrapped.first) {
-      EXPECT_TRUE(RewrapEntryKeeps(Text(*rewrapped.first), indent)) << indent;
-    } else {
-      EXPECT_THROW(RewrapEntryKeeps(Text(kR), indent), Failure) << indent;
-    }
-  }
 }
 
 std::string RewrapAllRows(const std::string& line, Real indent) {
