@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "rewrap/rewrap.h"
 #include "rewrap/rewrap_testing.h"
+#include "rewrap/rows.h"
 
 namespace corvenda {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "rewrap/rows.h"
+
 namespace corvenda {
 
 RewrapRule::RewrapRule(Real indent, bool all_rows, std::optional<ContinuationForm> joined,
