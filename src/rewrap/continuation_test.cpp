@@ -10,7 +10,7 @@
 namespace corvenda {
 namespace {
 
-TEST(ContinuationTest, TellsTheLinesOfEachForm) {
+TEST(ContinuationTest, DecidesWhichLinesAreOfEachForm) {
   struct Case {
     std::string line;
     ContinuationForm form;

@@ -37,7 +37,7 @@ class RewrapRule {
   const std::optional<ContinuationForm>& lines() const { return lines_; }
 
   // Whether Apply gives the entry back as it is; fails where Apply fails.
-  // The default rule tells it without building a result.
+  // The default rule decides it without building a result.
   bool Keeps(std::string_view entry) const;
   // The same for an entry that stands at byte `at` of the bytes that
   // `spaces` marks: the default rule asks the mask (SettledLineTest).
@@ -45,7 +45,7 @@ class RewrapRule {
   bool Keeps(std::string_view entry, const ByteMask& spaces, std::size_t at) const {
     return KeepsWithoutResult() ? settled_.Keeps(entry, spaces, at) : Keeps(entry);
   }
-  // Whether Keeps is told without building the entry's result.
+  // Whether Keeps is decided without building the entry's result.
   bool KeepsWithoutResult() const { return !all_rows_ && !lines_ && !joined_; }
 
   // Re-wraps the entry in place; true when that changed it. Each result is

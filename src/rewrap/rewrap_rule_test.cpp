@@ -17,7 +17,7 @@ namespace {
 using namespace test_lines;
 
 // The rule says an entry stays exactly when applying it changes nothing,
-// told from the entry or from the mask of its spaces, for both rules; a
+// decided from the entry or from the mask of its spaces, for both rules; a
 // failure comes alike from all three.
 TEST(RewrapRuleTest, KeepsExactlyTheEntriesThatApplyLeavesAlone) {
   std::mt19937 random(2027);

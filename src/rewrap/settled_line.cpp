@@ -77,7 +77,7 @@ bool RewrapEntryKeeps(std::string_view bytes, Real indent) {
 
 SettledLineTest::SettledLineTest(Real indent) : indent_(indent) {
   // Where a cut's padding could make the re-wrap fail, or the most of them
-  // does not fit in a line, every line is told from its bytes, which fail
+  // does not fit in a line, every line is decided from its bytes, which fail
   // as the re-wrap does.
   const std::optional<std::size_t> most = MostPadding(indent);
   if (!most || *most > static_cast<std::size_t>(Text::kMaxLength)) return;
@@ -94,7 +94,7 @@ SettledLineTest::SettledLineTest(Real indent) : indent_(indent) {
 // The shapes of a long line:
 // - a leading space goes with the collapse, or stays and is cut after, so
 //   such a line changes; unless its first 61 bytes are all spaces, which
-//   takes the collapse itself to tell;
+//   takes the collapse itself to decide;
 // - no space at column 61 (byte 60), or one that follows a word ending in
 //   column 60: a cut would put padding over column 60 or 61, so the line
 //   stays only when it has no space to cut at and the collapse changes
@@ -105,7 +105,7 @@ SettledLineTest::SettledLineTest(Real indent) : indent_(indent) {
 //   and one space, then the rest single-spaced, with no space in the part
 //   of it that the collapse would pull back onto the first row. A line of
 //   any other such shape is cut elsewhere, or collapsed shorter. A run that
-//   reaches the line's end takes the collapse to tell.
+//   reaches the line's end takes the collapse to decide.
 bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::size_t at) const {
   const std::size_t size = line.size();
   if (size <= static_cast<std::size_t>(kWrapColumn)) return true;
@@ -125,7 +125,7 @@ bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::
   };
   if (!spaces.At(column_61)) return stays_whole();
   // The run over column 61 mostly ends within 64 bytes either way, where
-  // the marks around the column tell it without a loop whose end varies
+  // the marks around the column decide it without a loop whose end varies
   // from line to line.
   const std::uint64_t after = spaces.Bits(column_61);
   const std::size_t rest =
@@ -141,7 +141,7 @@ bool SettledLineTest::Keeps(std::string_view line, const ByteMask& spaces, std::
                                     : spaces.RunStart(at, column_61);
   if (run_start == column_61) return stays_whole();
   const std::size_t back_on_first_row = column_61 - 1 - run_start;
-  // At most 59 bytes: a mask of the next word's marks tells it.
+  // At most 59 bytes: a mask of the next word's marks decides it.
   const std::size_t pulled_back = std::min(end - rest, back_on_first_row);
   if ((spaces.Bits(rest) & ((std::uint64_t{1} << pulled_back) - 1)) != 0) return false;
   if (spaces.AnyPair(rest, end)) return false;

@@ -13,19 +13,19 @@
 
 namespace corvenda {
 
-// Whether RewrapEntry gives the line back as it is, told without building
+// Whether RewrapEntry gives the line back as it is, decided without building
 // its result: for lines that a run went over already, this costs no memory.
 // Fails where RewrapEntry fails.
 // The line's bytes need not be held in a text, but must fit in one.
 bool RewrapEntryKeeps(std::string_view line, Real indent);
 inline bool RewrapEntryKeeps(const Text& line, Real indent) { return RewrapEntryKeeps(line.Bytes(), indent); }
 
-// RewrapEntryKeeps for the lines of a run, which all have one indent, told
+// RewrapEntryKeeps for the lines of a run, which all have one indent, decided
 // from the mask of the spaces of the bytes the lines stand in: a few
 // questions of the mask around column 61 and on integers alone, with no
 // look at a byte. A line whose result could come near the length limit,
 // and one that starts or ends with a space and holds one at column 61 (the
-// shapes whose answer takes the collapse itself), are told from their
+// shapes whose answer takes the collapse itself), are decided from their
 // bytes by RewrapEntryKeeps. Fails where RewrapEntry fails.
 class SettledLineTest {
  public:
@@ -36,8 +36,8 @@ class SettledLineTest {
  private:
   Real indent_;
   // A cut after column p is followed by padding_base_[p % 2] - p spaces:
-  // with an indent that ends in .5 the rounding to even tells odd columns
-  // from even ones.
+  // with an indent that ends in .5 the rounding to even goes one way
+  // after odd columns and the other after even ones.
   std::array<long, 2> padding_base_{};
   // Lines of at most this many bytes cannot make the re-wrap fail.
   std::size_t safe_length_ = 0;

@@ -26,7 +26,7 @@ using namespace test_lines;
 // SettledLineTest on the mask of a buffer the line stands in at a random
 // place, against the re-wrap itself: the same failure, and a line kept
 // exactly when the re-wrap gives it back.
-TEST(SettledLineTest, KeepsTellsWhetherTheLineComesBackAsItIs) {
+TEST(SettledLineTest, KeepsDecidesWhetherTheLineComesBackAsItIs) {
   std::mt19937 random(20261226);
   std::uniform_int_distribution<int> lengths(0, 400);
   const std::vector<Real> indents = {0, 0.5f, 2.5f, 5, 32648, 32649, 32730};
