@@ -1,17 +1,16 @@
 // TextFileReader over an in-memory file handed out in chunks of varying
 // size, against the line format read byte by byte; and a listing told in
 // place, against the same lines.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "files/memory_input_testing.h"
 #include "rewrap/rewrap.h"
 #include "run/listing_reader.h"
 #include "run/text_file.h"
@@ -19,27 +18,6 @@
 
 namespace corvenda {
 namespace {
-
-// Hands out its bytes in chunks whose sizes cycle through `chunks`.
-class ChunkedInput final : public InputFile {
- public:
-  ChunkedInput(std::string bytes, std::vector<std::size_t> chunks)
-      : bytes_(std::move(bytes)), chunks_(std::move(chunks)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t chunk = chunks_[turn_++ % chunks_.size()];
-    const std::size_t count = std::min({size, chunk, bytes_.size() - next_});
-    std::memcpy(buffer, bytes_.data() + next_, count);
-    next_ += count;
-    return count;
-  }
-  void Rewind() override { next_ = 0; }
-
- private:
-  std::string bytes_;
-  std::vector<std::size_t> chunks_;
-  std::size_t turn_ = 0;
-  std::size_t next_ = 0;
-};
 
 // What reading a listing comes to: its failure, or whether it fits, its
 // count and how many of its entries change. `whole_bytes` 0: line by line.
@@ -91,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
   const ReferenceLines expected = ReadReferenceLines(bytes);
 
-  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunks));
+  TextFileReader reader(std::make_unique<MemoryInput>(bytes, chunks));
   ReferenceLines read;
   try {
     while (!reader.AtEnd()) read.lines.push_back(std::string(reader.ReadLine().Bytes()));
@@ -120,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // comes to the same.
   for (const ListingUse use : {ListingUse::kStore, ListingUse::kCount}) {
     const ListingOutcome whole =
-        OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, use, 0);
+        OutcomeOf(std::make_unique<MemoryInput>(bytes, chunks), rule, use, 0);
     const ListingOutcome blocks =
-        OutcomeOf(std::make_unique<ChunkedInput>(bytes, chunks), rule, use, 1u + data[0] % 64);
+        OutcomeOf(std::make_unique<MemoryInput>(bytes, chunks), rule, use, 1u + data[0] % 64);
     if (!(whole == blocks)) std::abort();
   }
   return 0;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "base/failure.h"
+#include "files/memory_input_testing.h"
 #include "rewrap/rewrap.h"
 
 namespace corvenda {
@@ -67,27 +67,6 @@ TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
   EXPECT_GT(plain_ones, 1500) << "most listings are plain";
 }
 
-// Hands out its bytes in pieces, then fails at `fail_at` if it is given.
-class PiecesInput final : public InputFile {
- public:
-  PiecesInput(std::string bytes, std::optional<std::size_t> fail_at)
-      : bytes_(std::move(bytes)), fail_at_(fail_at) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    if (fail_at_ && at_ == *fail_at_) Fail(FailureKind::kDeviceIoError);
-    std::size_t count = std::min({size, bytes_.size() - at_, std::size_t{100000}});
-    if (fail_at_ && at_ < *fail_at_) count = std::min(count, *fail_at_ - at_);
-    std::memcpy(buffer, bytes_.data() + at_, count);
-    at_ += count;
-    return count;
-  }
-  void Rewind() override { at_ = 0; }
-
- private:
-  std::string bytes_;
-  std::optional<std::size_t> fail_at_;
-  std::size_t at_ = 0;
-};
-
 struct Outcome {
   std::optional<FailureKind> failure;
   bool fits = false;
@@ -102,7 +81,8 @@ Outcome Load(bool whole_first, const std::string& bytes, std::optional<std::size
   Outcome outcome;
   Listing listing;
   try {
-    auto file = std::make_unique<PiecesInput>(bytes, fail_at);
+    auto file = std::make_unique<MemoryInput>(bytes, 100000);
+    if (fail_at) file->FailAt(*fail_at, FailureKind::kDeviceIoError);
     if (whole_first) {
       ListingBuffer buffer;
       outcome.fits = ReadListingFrom(std::move(file), rule, use, buffer, listing);
@@ -204,7 +184,7 @@ TEST(ReadListingFromTest, DecidesALargePlainListingInPlace) {
   for (const Case& c : cases) {
     Listing listing;
     ListingBuffer buffer;
-    ASSERT_TRUE(ReadListingFrom(std::make_unique<PiecesInput>(c.bytes, std::nullopt), rule, c.use,
+    ASSERT_TRUE(ReadListingFrom(std::make_unique<MemoryInput>(c.bytes, 100000), rule, c.use,
                                 buffer, listing));
     EXPECT_EQ(listing.count, c.bytes.size() > bytes.size() ? 601 : 600);
     EXPECT_EQ(listing.decided_changes, c.decided_changes);

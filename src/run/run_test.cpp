@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +13,7 @@
 
 #include "base/failure.h"
 #include "files/files.h"
+#include "files/memory_input_testing.h"
 #include "host/keyboard.h"
 #include "host/output_stream.h"
 #include "host/output_stream_testing.h"
@@ -24,22 +23,6 @@
 
 namespace corvenda {
 namespace {
-
-class MemoryInput final : public InputFile {
- public:
-  explicit MemoryInput(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    std::size_t count = std::min(size, bytes_.size() - at_);
-    std::memcpy(buffer, bytes_.data() + at_, count);
-    at_ += count;
-    return count;
-  }
-  void Rewind() override { at_ = 0; }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
 
 class MemoryStore final : public StoredFile {
  public:

@@ -11,35 +11,13 @@
 
 #include "base/failure.h"
 #include "base/failure_testing.h"
+#include "files/memory_input_testing.h"
 #include "run/text_file_testing.h"
 
 namespace corvenda {
 namespace {
 
 using namespace std::string_literals;
-
-// Hands out its bytes at most `chunk` at a time, so that every place in a
-// line can fall on the boundary between two reads.
-class ChunkedInput : public InputFile {
- public:
-  ChunkedInput(std::string bytes, std::size_t chunk, std::size_t* handed_out = nullptr)
-      : bytes_(std::move(bytes)), chunk_(chunk), handed_out_(handed_out) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    std::size_t count = std::min({size, chunk_, bytes_.size() - next_});
-    std::memcpy(buffer, bytes_.data() + next_, count);
-    next_ += count;
-    if (handed_out_) *handed_out_ += count;
-    return count;
-  }
-  void Rewind() override { next_ = 0; }
-
- private:
-  std::string bytes_;
-  std::size_t chunk_;
-  std::size_t next_ = 0;
-  std::size_t* handed_out_;
-};
 
 // Never ends: the same byte over and over.
 class EndlessInput : public InputFile {
@@ -74,7 +52,7 @@ class RecordingStore : public StoredFile {
 // Every line the reader gives, asking AtEnd twice between lines to show that
 // it takes nothing; reading past the end must then fail.
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk) {
-  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunk));
+  TextFileReader reader(std::make_unique<MemoryInput>(bytes, chunk));
   std::vector<std::string> lines;
   while (!reader.AtEnd() && !reader.AtEnd()) lines.emplace_back(reader.ReadLine().Bytes());
   EXPECT_EQ(FailureOf([&] { reader.ReadLine(); }), FailureKind::kInputPastEnd);
@@ -141,7 +119,7 @@ TEST(TextFileReaderTest, ReadsAsTheStatedFormatReads) {
     std::string bytes(random() % 40, 'x');
     for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
     const ReferenceLines expected = ReadReferenceLines(bytes);
-    TextFileReader reader(std::make_unique<ChunkedInput>(bytes, 1 + random() % 5));
+    TextFileReader reader(std::make_unique<MemoryInput>(bytes, 1 + random() % 5));
     std::vector<std::string> lines;
     while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine().Bytes());
     ASSERT_EQ(lines, expected.lines) << round;
@@ -157,7 +135,7 @@ TEST(TextFileReaderTest, LinesUpToTheTextLimit) {
     EXPECT_EQ(ReadAll("\0"s + longest + "\0\r"s, chunk), std::vector<std::string>{longest});
     for (const std::string& bytes :
          {longest + "x", longest + "x\r\n", "a\r\n" + longest + "\n\r"}) {
-      TextFileReader reader(std::make_unique<ChunkedInput>(bytes, chunk));
+      TextFileReader reader(std::make_unique<MemoryInput>(bytes, chunk));
       if (bytes.starts_with("a")) reader.ReadLine();
       EXPECT_EQ(FailureOf([&] { reader.ReadLine(); }), FailureKind::kStringTooLong);
     }
@@ -172,12 +150,13 @@ TEST(TextFileReaderTest, OverlongLineFailsWithoutReadingTheWholeFile) {
 }
 
 TEST(TextFileReaderTest, ReadsNothingAfterCtrlZ) {
-  std::size_t handed_out = 0;
   const std::string bytes = "ab\r\n\032" + std::string(1000, 'b');
-  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, 4, &handed_out));
+  auto input = std::make_unique<MemoryInput>(bytes, 4);
+  const MemoryInput& file = *input;
+  TextFileReader reader(std::move(input));
   EXPECT_EQ(reader.ReadLine(), Text("ab"));
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_EQ(handed_out, 8u) << "the Ctrl-Z was in the second read";
+  EXPECT_EQ(file.handed_out(), 8u) << "the Ctrl-Z was in the second read";
 }
 
 TEST(TextFileWriterTest, EndsEveryLineWithCrLf) {
@@ -253,7 +232,7 @@ TEST(TextFileReaderTest, TellsWhichLinesStandAsTheyAreWrittenBack) {
   };
   for (const Case& c : cases) {
     for (const std::size_t chunk : {1u, 2u, 3u, 64u}) {
-      TextFileReader reader(std::make_unique<ChunkedInput>(c.bytes, chunk));
+      TextFileReader reader(std::make_unique<MemoryInput>(c.bytes, chunk));
       std::vector<bool> exact;
       std::vector<std::uint64_t> ends;
       do {
@@ -271,7 +250,7 @@ TEST(TextFileReaderTest, TellsWhichLinesStandAsTheyAreWrittenBack) {
 TEST(TextFileReaderTest, KeepsTheFilesBytesForWhoAsks) {
   const std::string bytes = "ab\r\n\0cd\r\n\x1A" "after the end"s;
   std::string raw;
-  TextFileReader reader(std::make_unique<ChunkedInput>(bytes, 3));
+  TextFileReader reader(std::make_unique<MemoryInput>(bytes, 3));
   reader.KeepRawBytes(&raw);
   do reader.ReadLine();
   while (!reader.AtEnd());
