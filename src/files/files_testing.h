@@ -1,13 +1,15 @@
 // For tests of the host's file services: a file read to its end in small
 // pieces, so that a reader's block boundaries are crossed, a store in one
-// go, and the few facts of a file that each host tells its own way, so that
-// one test of each contract runs on both.
+// go, the ways a store can keep its new content, and the few facts of a
+// file that each host tells its own way, so that one test of each contract
+// runs on both.
 #pragma once
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,44 @@ inline void StoreWhole(FileSystem& files, const std::string& name, const std::st
   stored->Write(bytes);
   stored->Commit();
 }
+
+// The ways a store keeps its new content until Commit. A POSIX host puts
+// it in a file without a name, or, where the file system has no such
+// files, in a named one from the start (which the test seam
+// CORVENDA_TEST_NO_TMPFILE chooses); Windows has only named ones.
+enum class Temporaries { kUnnamed, kNamed };
+
+inline std::vector<Temporaries> TemporaryWays() {
+#ifdef _WIN32
+  return {Temporaries::kNamed};
+#else
+  return {Temporaries::kUnnamed, Temporaries::kNamed};
+#endif
+}
+
+inline const char* NameOf(Temporaries way) {
+  return way == Temporaries::kUnnamed ? "unnamed" : "named";
+}
+
+// The stores of this process take temporary files of that way while the
+// object lives.
+class TemporariesAre {
+ public:
+  explicit TemporariesAre(Temporaries way) {
+#ifndef _WIN32
+    if (way == Temporaries::kNamed) setenv("CORVENDA_TEST_NO_TMPFILE", "1", 1);
+#else
+    static_cast<void>(way);
+#endif
+  }
+  ~TemporariesAre() {
+#ifndef _WIN32
+    unsetenv("CORVENDA_TEST_NO_TMPFILE");
+#endif
+  }
+  TemporariesAre(const TemporariesAre&) = delete;
+  TemporariesAre& operator=(const TemporariesAre&) = delete;
+};
 
 // Two stores of one listing at once, as two runs make them, the first
 // committed first: what each commit gave, and what the directory holds

@@ -105,33 +105,13 @@ bool Lockable(const std::string& path) {
   return flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
-// The two ways a store keeps its new content: in a file without a name
-// until Commit, or, where the file system has no such files, in a named one
-// from the start (which the test seam CORVENDA_TEST_NO_TMPFILE chooses).
-enum class Temporaries { kUnnamed, kNamed };
-constexpr Temporaries kBothWays[] = {Temporaries::kUnnamed, Temporaries::kNamed};
-
-const char* NameOf(Temporaries way) {
-  return way == Temporaries::kUnnamed ? "unnamed" : "named";
-}
-
-class TemporariesAre {
- public:
-  explicit TemporariesAre(Temporaries way) {
-    if (way == Temporaries::kNamed) setenv("CORVENDA_TEST_NO_TMPFILE", "1", 1);
-  }
-  ~TemporariesAre() { unsetenv("CORVENDA_TEST_NO_TMPFILE"); }
-  TemporariesAre(const TemporariesAre&) = delete;
-  TemporariesAre& operator=(const TemporariesAre&) = delete;
-};
-
 // Whether the file system of the directory has unnamed files.
 bool HasUnnamedFiles(const ScratchDir& dir) {
   return UniqueFd(open(dir.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)).valid();
 }
 
 TEST_F(PosixStoredFileTest, TheNewContentWaitsUnnamedOrInALockedFile) {
-  for (const Temporaries way : kBothWays) {
+  for (const Temporaries way : TemporaryWays()) {
     if (way == Temporaries::kUnnamed && !HasUnnamedFiles(dir_)) continue;
     const TemporariesAre taken(way);
     dir_.Write("FILES.BBS", "old\r\n");
@@ -159,7 +139,7 @@ TEST_F(PosixStoredFileTest, TheNewContentWaitsUnnamedOrInALockedFile) {
 // a run sweeps a directory once, so one left during the run goes with the
 // next run.
 TEST_F(PosixStoredFileTest, LinksAndFifosStayAndARunSweepsADirectoryOnce) {
-  for (const Temporaries way : kBothWays) {
+  for (const Temporaries way : TemporaryWays()) {
     const TemporariesAre taken(way);
     ScratchDir dir;
     dir.Write("FILES.BBS", "old\r\n");
@@ -180,17 +160,6 @@ TEST_F(PosixStoredFileTest, LinksAndFifosStayAndARunSweepsADirectoryOnce) {
     StoreWhole(*MakeHostFileSystem(), dir.DosName("FILES.BBS"), "newest\r\n");
     EXPECT_EQ(dir.Entries(), kept) << NameOf(way);
   }
-}
-
-// Two runs store the same listing at once, with named temporary files: the
-// second one's look for leftovers leaves the first one's alone.
-TEST_F(PosixStoredFileTest, AStoreGoingOnKeepsItsNamedTemporaryFile) {
-  const TemporariesAre taken(Temporaries::kNamed);
-  const TwoStores stores = StoreTwiceAtOnce(*files_, dir_);
-  EXPECT_EQ(stores.first, std::nullopt);
-  EXPECT_EQ(stores.second, FailureKind::kPermissionDenied);
-  EXPECT_EQ(stores.content, "first\r\n");
-  EXPECT_EQ(stores.entries, std::vector<std::string>{"FILES.BBS"});
 }
 
 TEST_F(PosixStoredFileTest, AMissingFileGetsTheModeTheUmaskLeaves) {

@@ -1,8 +1,8 @@
 // The store's contract through the host's file system, with real files: one
-// test of each case for both hosts. What only one host has (owners and
-// modes, links, locks; attributes, sharing, the wait for a listing held
-// open) is tested beside its store, in stored_file_posix_test.cpp and
-// stored_file_win32_test.cpp.
+// test of each case for both hosts, run with each way of temporary files
+// the host has. What only one host has (owners and modes, links, locks;
+// attributes, sharing, the wait for a listing held open) is tested beside
+// its store, in stored_file_posix_test.cpp and stored_file_win32_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@
 namespace corvenda {
 namespace {
 
-class StoredFileTest : public testing::Test {
+class StoredFileTest : public testing::TestWithParam<Temporaries> {
  protected:
   void Store(const std::string& name, const std::string& bytes) {
     StoreWhole(*files_, name, bytes);
@@ -31,11 +31,17 @@ class StoredFileTest : public testing::Test {
     return dir_.Read(relative);
   }
 
+  const TemporariesAre taken_{GetParam()};
   std::unique_ptr<FileSystem> files_ = MakeHostFileSystem();
   ScratchDir dir_;
 };
 
-TEST_F(StoredFileTest, ReplacesTheListingWhole) {
+INSTANTIATE_TEST_SUITE_P(Temporaries, StoredFileTest, testing::ValuesIn(TemporaryWays()),
+                         [](const testing::TestParamInfo<Temporaries>& way) {
+                           return std::string(NameOf(way.param));
+                         });
+
+TEST_P(StoredFileTest, ReplacesTheListingWhole) {
   const std::string listing = dir_ / "FILES.BBS";
   dir_.Write("FILES.BBS", "old\r\n");
   const std::uint64_t before = FileIdentity(listing);
@@ -47,7 +53,7 @@ TEST_F(StoredFileTest, ReplacesTheListingWhole) {
   EXPECT_NE(FileIdentity(listing), before) << "the new content took the old one's place whole";
 }
 
-TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
+TEST_P(StoredFileTest, OldContentStaysUntilCommit) {
   dir_.Write("FILES.BBS", "old\r\n");
   {
     std::unique_ptr<StoredFile> stored = files_->OpenForStoring(Text(dir_.DosName("FILES.BBS")));
@@ -62,7 +68,7 @@ TEST_F(StoredFileTest, OldContentStaysUntilCommit) {
 // left by a run that was killed, and a store takes it away; one that its
 // writer holds stays, as does anything named otherwise, a directory, and
 // what is beside another listing.
-TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
+TEST_P(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
   const std::vector<std::string> left_by_kills = {
       ".FILES.BBS.corvenda-DEAD01", ".FILES.BBS.corvenda-x9Zq0a", ".NEW.BBS.corvenda-DEAD02"};
   const std::vector<std::string> others = {
@@ -102,7 +108,7 @@ TEST_F(StoredFileTest, OnlyTheLeftoversOfGoneWritersAreRemoved) {
 // Two runs store the same listing at once: the second one's look for
 // leftovers leaves the first one's temporary file alone, the first one
 // stores its listing, and the second, which finds it changed, leaves it.
-TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
+TEST_P(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
   const TwoStores stores = StoreTwiceAtOnce(*files_, dir_);
   EXPECT_EQ(stores.first, std::nullopt);
   EXPECT_EQ(stores.second, FailureKind::kPermissionDenied);
@@ -110,13 +116,13 @@ TEST_F(StoredFileTest, AStoreGoingOnKeepsItsTemporaryFile) {
   EXPECT_EQ(stores.entries, std::vector<std::string>{"FILES.BBS"});
 }
 
-TEST_F(StoredFileTest, CreatesAMissingFile) {
+TEST_P(StoredFileTest, CreatesAMissingFile) {
   Store(dir_.DosName("NEW.BBS"), "x\r\n");
   EXPECT_EQ(dir_.Read("NEW.BBS"), "x\r\n");
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"NEW.BBS"});
 }
 
-TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
+TEST_P(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
   dir_.Write("FILES.BBS", "old\r\n");
   MakeReadOnly(dir_ / "FILES.BBS");
   EXPECT_EQ(FailureOf([&] { files_->OpenForStoring(Text(dir_.DosName("FILES.BBS"))); }),
@@ -127,7 +133,7 @@ TEST_F(StoredFileTest, RefusesAReadOnlyListingBeforeWritingAnything) {
 
 // Rewriting a shared file in place could tear it; the name that was stored
 // gets the new listing whole and the other names keep the old one whole.
-TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
+TEST_P(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
   const std::string listing = dir_ / "FILES.BBS";
   dir_.Write("FILES.BBS", "a longer old listing\r\n");
   std::filesystem::create_hard_link(dir_.Native("FILES.BBS"), dir_.Native("OTHER.BBS"));
@@ -144,7 +150,7 @@ TEST_F(StoredFileTest, AHardLinkedListingIsReplacedUnderItsOwnName) {
 
 // What another program does to a listing between its loading and its
 // storing stands; the new content is dropped and nothing is left behind.
-TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
+TEST_P(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -184,7 +190,7 @@ TEST_F(StoredFileTest, AListingChangedSinceItWasLoadedIsLeftToTheOtherProgram) {
   }
 }
 
-TEST_F(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
+TEST_P(StoredFileTest, AListingLoadedAndUnchangedIsStored) {
   dir_.Write("FILES.BBS", "old\r\n");
   const Text name(dir_.DosName("files.bbs"));
   files_->OpenForReading(name);
