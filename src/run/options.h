@@ -50,6 +50,7 @@ struct Options {
   // was typed, parted by single spaces.
   std::string rest;
 
+  friend bool operator==(const Options&, const Options&) = default;
   bool stores() const { return !check && !diff; }
   // The continuation lines that are joined as a listing is read.
   std::optional<ContinuationForm> joined() const { return join ? join : lines; }

@@ -3,70 +3,101 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace corvenda {
+
+// A row that fails shows each field of both.
+static void PrintTo(const Options& options, std::ostream* out) {
+  const auto form = [](const std::optional<ContinuationForm>& f) {
+    return !f ? std::string("none") : f->mark == 0 ? std::string("plain") : std::string(1, f->mark);
+  };
+  *out << "{check " << options.check << ", diff " << options.diff << ", all_rows "
+       << options.all_rows << ", help " << options.help << ", colour "
+       << (options.colour ? static_cast<int>(*options.colour) : -1) << ", version "
+       << options.version << ", quiet " << options.quiet << ", join " << form(options.join)
+       << ", lines " << form(options.lines) << ", max_lines " << options.max_lines
+       << ", unknown \"" << options.unknown << "\", rest \"" << options.rest << "\"}";
+}
+
 namespace {
 
 TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
   // The words that stay with the number, the first unknown word, and the
-  // options seen; an option not named is not set.
+  // options seen, as the whole of what the tail gives; an option not named
+  // keeps its default.
   struct Case {
     const char* tail;
-    std::string rest = "";
-    std::string unknown = "";
-    bool check = false, diff = false, all_rows = false, help = false, version = false;
-    std::optional<ColourChoice> colour = std::nullopt;
-    bool quiet = false;
+    void (*set)(Options&);  // what the tail sets, from the defaults
   } cases[] = {
-      {.tail = ""},
-      {.tail = "5", .rest = "5"},
-      {.tail = "--check 5", .rest = "5", .check = true},
-      {.tail = "5 --CHECK", .rest = "5", .check = true},
-      {.tail = "  --diff   --all-rows 2.5", .rest = "2.5", .diff = true, .all_rows = true},
-      {.tail = "-h", .help = true},
-      {.tail = "/?", .help = true},
-      {.tail = "-?", .help = true},
-      {.tail = "--Help", .help = true},
-      {.tail = "--version", .version = true},
-      {.tail = "-q 5", .rest = "5", .quiet = true},
-      {.tail = "--check --QUIET", .check = true, .quiet = true},
-      {.tail = "--color=always --diff", .diff = true, .colour = ColourChoice::kAlways},
-      {.tail = "--COLOR=never", .colour = ColourChoice::kNever},
-      {.tail = "5 --color=auto", .rest = "5", .colour = ColourChoice::kAuto},
+      {"", [](Options&) {}},
+      {"5", [](Options& o) { o.rest = "5"; }},
+      {"--check 5", [](Options& o) { o.check = true; o.rest = "5"; }},
+      {"5 --CHECK", [](Options& o) { o.check = true; o.rest = "5"; }},
+      {"  --diff   --all-rows 2.5",
+       [](Options& o) { o.diff = true; o.all_rows = true; o.rest = "2.5"; }},
+      {"-h", [](Options& o) { o.help = true; }},
+      {"/?", [](Options& o) { o.help = true; }},
+      {"-?", [](Options& o) { o.help = true; }},
+      {"--Help", [](Options& o) { o.help = true; }},
+      {"--version", [](Options& o) { o.version = true; }},
+      {"-q 5", [](Options& o) { o.quiet = true; o.rest = "5"; }},
+      {"--check --QUIET", [](Options& o) { o.check = true; o.quiet = true; }},
+      {"--color=always --diff",
+       [](Options& o) { o.diff = true; o.colour = ColourChoice::kAlways; }},
+      {"--COLOR=never", [](Options& o) { o.colour = ColourChoice::kNever; }},
+      {"5 --color=auto", [](Options& o) { o.colour = ColourChoice::kAuto; o.rest = "5"; }},
       // A value keeps its case; a known name needs a known value.
-      {.tail = "--color=Always", .unknown = "--color=Always"},
-      {.tail = "--color=", .unknown = "--color="},
-      {.tail = "--color", .unknown = "--color"},
-      {.tail = "--check=yes", .unknown = "--check=yes"},
+      {"--color=Always", [](Options& o) { o.unknown = "--color=Always"; }},
+      {"--color=", [](Options& o) { o.unknown = "--color="; }},
+      {"--color", [](Options& o) { o.unknown = "--color"; }},
+      {"--check=yes", [](Options& o) { o.unknown = "--check=yes"; }},
+      // Continuation lines: the plain form without a value, the marked form
+      // of one mark; a form named again must be the same.
+      {"--join 5", [](Options& o) { o.join = ContinuationForm{}; o.rest = "5"; }},
+      {"--JOIN=|", [](Options& o) { o.join = ContinuationForm{'|'}; }},
+      {"--join=| --join=|", [](Options& o) { o.join = ContinuationForm{'|'}; }},
+      {"--join --join=|", [](Options& o) { o.join = ContinuationForm{}; o.unknown = "--join=|"; }},
+      {"--join=x", [](Options& o) { o.unknown = "--join=x"; }},
+      {"--join=||", [](Options& o) { o.unknown = "--join=||"; }},
+      {"--join=", [](Options& o) { o.unknown = "--join="; }},
+      {"--lines", [](Options& o) { o.lines = ContinuationForm{}; }},
+      {"--lines=> 20", [](Options& o) { o.lines = ContinuationForm{'>'}; o.rest = "20"; }},
+      {"--lines=| --join",
+       [](Options& o) { o.join = ContinuationForm{}; o.lines = ContinuationForm{'|'}; }},
+      {"--lines=| --lines",
+       [](Options& o) { o.lines = ContinuationForm{'|'}; o.unknown = "--lines"; }},
+      {"--lines=5", [](Options& o) { o.unknown = "--lines=5"; }},
+      // The line limit: digits alone, up to nine of them.
+      {"--max-lines=0", [](Options& o) { o.max_lines = 0; }},
+      {"--MAX-LINES=50 5", [](Options& o) { o.max_lines = 50; o.rest = "5"; }},
+      {"--max-lines=999999999", [](Options& o) { o.max_lines = 999999999; }},
+      {"--max-lines=1000000000", [](Options& o) { o.unknown = "--max-lines=1000000000"; }},
+      {"--max-lines=-1", [](Options& o) { o.unknown = "--max-lines=-1"; }},
+      {"--max-lines=", [](Options& o) { o.unknown = "--max-lines="; }},
+      {"--max-lines", [](Options& o) { o.unknown = "--max-lines"; }},
       // Words that no option starts like stay with the number, as typed.
-      {.tail = "-3", .rest = "-3"},
-      {.tail = "1  2", .rest = "1 2"},
-      {.tail = "&h10 x", .rest = "&h10 x"},
-      {.tail = "\t?", .rest = "\t?"},
-      {.tail = "?", .rest = "?"},
+      {"-3", [](Options& o) { o.rest = "-3"; }},
+      {"1  2", [](Options& o) { o.rest = "1 2"; }},
+      {"&h10 x", [](Options& o) { o.rest = "&h10 x"; }},
+      {"\t?", [](Options& o) { o.rest = "\t?"; }},
+      {"?", [](Options& o) { o.rest = "?"; }},
       // A lone "-" is no number's start.
-      {.tail = "- 5", .rest = "5", .unknown = "-"},
-      {.tail = "5\t--check", .rest = "5\t--check"},
+      {"- 5", [](Options& o) { o.unknown = "-"; o.rest = "5"; }},
+      {"5\t--check", [](Options& o) { o.rest = "5\t--check"; }},
       // The first unknown word is the one named.
-      {.tail = "--dry-run", .unknown = "--dry-run"},
-      {.tail = "/5 -n", .unknown = "/5"},
-      {.tail = "--check -X 5", .rest = "5", .unknown = "-X", .check = true},
-      {.tail = "--", .unknown = "--"},
+      {"--dry-run", [](Options& o) { o.unknown = "--dry-run"; }},
+      {"/5 -n", [](Options& o) { o.unknown = "/5"; }},
+      {"--check -X 5", [](Options& o) { o.check = true; o.unknown = "-X"; o.rest = "5"; }},
+      {"--", [](Options& o) { o.unknown = "--"; }},
       // DOS ends the tail at its CR.
-      {.tail = "5\r--check", .rest = "5"},
+      {"5\r--check", [](Options& o) { o.rest = "5"; }},
   };
   for (const Case& c : cases) {
-    const Options options = ReadOptions(c.tail);
-    EXPECT_EQ(options.rest, c.rest) << c.tail;
-    EXPECT_EQ(options.unknown, c.unknown) << c.tail;
-    EXPECT_EQ(options.check, c.check) << c.tail;
-    EXPECT_EQ(options.diff, c.diff) << c.tail;
-    EXPECT_EQ(options.all_rows, c.all_rows) << c.tail;
-    EXPECT_EQ(options.help, c.help) << c.tail;
-    EXPECT_EQ(options.version, c.version) << c.tail;
-    EXPECT_EQ(options.colour, c.colour) << c.tail;
-    EXPECT_EQ(options.quiet, c.quiet) << c.tail;
+    Options expected;
+    c.set(expected);
+    EXPECT_EQ(ReadOptions(c.tail), expected) << c.tail;
   }
 }
 
