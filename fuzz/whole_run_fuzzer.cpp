@@ -265,10 +265,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // --check and --diff end with their summary, or nothing on a board where
   // nothing would change; they say 1 when something would, 2 after a report.
   const Options options = ReadOptions(parts[0]);
+  // The number is read before the usage screen, the options or the version
+  // line is shown: a tail whose number cannot be held is a problem, which
+  // is reported as --quiet says even where help was asked for.
+  std::optional<Real> number;
+  try {
+    if (options.unknown.empty()) number = ReadSecondLineIndent(NormalizeCommandTail(options.rest));
+  } catch (const Failure&) {
+  }
+  const bool number_failed = options.unknown.empty() && !number;
   if (!options.unknown.empty()) {
     if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
   } else if (!options.stores()) {
     if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
+  } else if (options.quiet && number_failed) {
+    if (status != 1 || !diagnosed || !out.empty()) std::abort();
   } else if (options.quiet && !options.help && !options.version && !usage) {
     // --quiet shows nothing, and a problem goes to standard error.
     if (status == 0 ? !out.empty() : status != 1 || !diagnosed) std::abort();
@@ -278,13 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A tail that gives no indent fails before any area, and so does an
   // unknown option; --check and --diff store nothing.
-  std::optional<Real> indent;
-  try {
-    if (options.unknown.empty() && options.stores()) {
-      indent = ReadSecondLineIndent(NormalizeCommandTail(options.rest));
-    }
-  } catch (const Failure&) {
-  }
+  const std::optional<Real> indent = options.stores() ? number : std::nullopt;
   std::size_t control_lines = 0;
   if (parts.size() >= 2) {
     for (const char byte : parts[1]) control_lines += byte == '\r';
