@@ -1,4 +1,5 @@
-// End-to-end: the example lines of the documents, run as they stand.
+// End-to-end: the example lines of the documents, run as they stand, and
+// the options the documents name.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -6,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +214,106 @@ TEST(DocumentsTest, TheManPagesExamplesDoWhatTheySay) {
   got = patched.Snapshot();
   for (const char* scratch : {"out", "err", "trim.diff"}) got.erase(scratch);
   EXPECT_EQ(got, want);
+}
+
+// The options a text names: the words that start "--" and a letter, "-"
+// and one letter or "?", or "/?", standing on their own (not inside
+// "re-wrap" or "-p0"); a value or "[=C]" after a long one is not its name.
+std::set<std::string> OptionsNamed(const std::string& text) {
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  std::set<std::string> options;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (at > 0 && (word(text[at - 1]) || text[at - 1] == '-' || text[at - 1] == '/')) continue;
+    const auto alone = [&](std::size_t end) { return end >= text.size() || !word(text[end]); };
+    if (text.compare(at, 2, "--") == 0 && at + 2 < text.size() &&
+        std::islower(static_cast<unsigned char>(text[at + 2]))) {
+      std::size_t end = at + 2;
+      while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) ||
+                                   text[end] == '-')) {
+        ++end;
+      }
+      options.insert(text.substr(at, end - at));
+      at = end;
+    } else if (text[at] == '-' && at + 1 < text.size() &&
+               (std::isalpha(static_cast<unsigned char>(text[at + 1])) || text[at + 1] == '?') &&
+               alone(at + 2)) {
+      options.insert(text.substr(at, 2));
+    } else if (text.compare(at, 2, "/?") == 0 && alone(at + 2)) {
+      options.insert("/?");
+    }
+  }
+  return options;
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ReadSource(const std::string& relative) {
+  return ReadWhole(fs::path(CORVENDA_SOURCE_DIR) / relative);
+}
+
+// A section of the man page, from its .SH line to the next, as a reader
+// sees its words: "\-" a hyphen, the font changes gone.
+std::string ManPageSection(const std::string& page, const std::string& name) {
+  const std::size_t start = page.find("\n.SH " + name + "\n");
+  if (start == std::string::npos) return "";
+  std::string section = page.substr(start + 1, page.find("\n.SH ", start + 1) - start);
+  section = Replaced(section, "\\-", "-");
+  for (const char* font : {"\\fB", "\\fI", "\\fR", "\\fP"}) section = Replaced(section, font, "");
+  return section;
+}
+
+// Each tag of the man page's OPTIONS, the line after .TP.
+std::string ManPageOptionTags(const std::string& options) {
+  std::string tags;
+  for (std::size_t at = options.find(".TP\n"); at != std::string::npos;
+       at = options.find(".TP\n", at + 1)) {
+    const std::size_t line = at + 4;
+    tags += options.substr(line, options.find('\n', line) - line) + "\n";
+  }
+  return tags;
+}
+
+// The README's part on running the program, up to the next part.
+std::string ReadmeOnRunning() {
+  const std::string readme = ReadSource("README.md");
+  const std::size_t start = readme.find("\n## Running it\n");
+  if (start == std::string::npos) return "";
+  return readme.substr(start, readme.find("\n## ", start + 1) - start);
+}
+
+// The options that --help lists, as the program shows them, are the ones
+// the man page's SYNOPSIS and OPTIONS and the README name: an option added
+// to one and not to the others fails here.
+TEST(DocumentsTest, HelpTheManPageAndTheReadmeNameTheSameOptions) {
+  Board board;
+  const RunResult help = board.Run({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::size_t listed = help.out.find("Options, before or after the number:");
+  ASSERT_NE(listed, std::string::npos) << help.out;
+  const std::set<std::string> options = OptionsNamed(help.out.substr(listed));
+  for (const char* option : {"--check", "--quiet", "-q", "--color", "--help", "/?"}) {
+    EXPECT_EQ(options.count(option), 1u) << option << " in --help";
+  }
+
+  const std::string page = ReadSource("docs/corvenda.1");
+  EXPECT_EQ(OptionsNamed(ManPageSection(page, "SYNOPSIS")), options) << "the man page's SYNOPSIS";
+  EXPECT_EQ(OptionsNamed(ManPageOptionTags(ManPageSection(page, "OPTIONS"))), options)
+      << "the tags of the man page's OPTIONS";
+
+  // The README also names options the program refuses, as examples of
+  // them; each of those must be refused.
+  const std::set<std::string> refused = {"--dry-run", "-n"};
+  for (const std::string& option : refused) {
+    EXPECT_EQ(board.Run({option}).status, 2) << option;
+  }
+  std::set<std::string> in_readme = OptionsNamed(ReadmeOnRunning());
+  for (const std::string& option : refused) {
+    EXPECT_EQ(in_readme.erase(option), 1u) << option << ", the README's refused example";
+  }
+  EXPECT_EQ(in_readme, options) << "the README's Running it";
 }
 
 }  // namespace
