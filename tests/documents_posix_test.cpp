@@ -1,5 +1,5 @@
 // End-to-end: the example lines of the documents, run as they stand, and
-// the options the documents name.
+// what the documents name: the options, and the tests of the promises.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,6 +315,49 @@ TEST(DocumentsTest, HelpTheManPageAndTheReadmeNameTheSameOptions) {
     EXPECT_EQ(in_readme.erase(option), 1u) << option << ", the README's refused example";
   }
   EXPECT_EQ(in_readme, options) << "the README's Running it";
+}
+
+// Every test that the reliability notes name as proof is a test: one of
+// this build, whose tests the test framework lists, or, for a test only a
+// Windows build has, one that a Windows test source defines. A name
+// "Suite.*" needs one test of the suite.
+TEST(DocumentsTest, EveryTestTheReliabilityNotesNameExists) {
+  std::set<std::string> tests, suites;
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+    // "Ways/Suite" and "Name/3" of parameterised tests are "Suite.Name".
+    std::string suite_name = suite.name();
+    suite_name = suite_name.substr(suite_name.rfind('/') + 1);
+    suites.insert(suite_name);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string name = suite.GetTestInfo(j)->name();
+      tests.insert(suite_name + "." + name.substr(0, name.find('/')));
+    }
+  }
+  std::string windows_sources;
+  for (const char* folder : {"src", "tests"}) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(CORVENDA_SOURCE_DIR) / folder)) {
+      if (entry.path().filename().string().ends_with("_win32_test.cpp")) {
+        windows_sources += ReadWhole(entry.path());
+      }
+    }
+  }
+  ASSERT_FALSE(windows_sources.empty());
+
+  const std::string notes = ReadSource("docs/RELIABILITY.md");
+  const std::regex named("`([A-Z][A-Za-z0-9]*Test)\\.([A-Za-z0-9_]+|\\*)`");
+  int names = 0;
+  for (auto it = std::sregex_iterator(notes.begin(), notes.end(), named);
+       it != std::sregex_iterator(); ++it, ++names) {
+    const std::string suite = (*it)[1], test = (*it)[2];
+    const bool here = test == "*" ? suites.count(suite) == 1 : tests.count(suite + "." + test) == 1;
+    const std::regex defined("TEST(_F|_P)?\\(" + suite + ", " + (test == "*" ? "\\w+" : test) +
+                             "\\)");
+    EXPECT_TRUE(here || std::regex_search(windows_sources, defined)) << it->str();
+  }
+  EXPECT_GT(names, 40) << "the notes' names were found";
 }
 
 }  // namespace
