@@ -5,6 +5,7 @@ afterwards, byte for byte.
 
     tools/differential.py OLD NEW              # 200 boards
     tools/differential.py OLD NEW --boards 50 --seed 7
+    tools/differential.py OLD NEW --modes pty  # on a terminal only
 
 Each board is made on a tmpfs and copied for each build and each command:
 a run, --check, --diff, --all-rows, --lines, --join, -q and --max-lines,
@@ -13,13 +14,26 @@ not (half the boards are first run over by OLD), odd bytes (NUL, Ctrl-Z, lone CR
 size read whole, too many lines, a line too long for a text, a missing
 listing and one that cannot be stored. Prints each difference and exits 1
 when there was one.
+
+Each command runs in each of the modes (--modes chooses some): "pipes",
+standard output and error each a pipe; "pty", both on one terminal of 80
+by 25 (TERM=xterm-256color) whose every byte is compared, the program's
+cursor position queries answered; "colour", pipes with --color=always
+added to the command. With debug builds a board takes about 0.3 s piped,
+1.3 s on the terminal (drawing the diffs) and 0.3 s in colour.
 """
 import argparse
+import errno
+import fcntl
 import os
 import random
+import select
 import shutil
+import struct
 import subprocess
 import sys
+import termios
+import time
 
 COMMANDS = [["5"], ["0"], ["2.5"], ["-3"], ["32760"], ["--check", "5"], ["--diff", "5"],
             ["--check", "--all-rows", "3"], ["--all-rows", "5"], ["--diff", "--all-rows", "0.5"],
@@ -107,6 +121,78 @@ def run(program, board, argv):
     return result.returncode, result.stdout, result.stderr, snapshot(board)
 
 
+ROWS, COLUMNS = 25, 80
+CURSOR_QUERY = b"\x1b[6n"
+# The program takes a terminal that does not answer within 150 ms to have
+# its cursor on the last row, at the first column: the answer says the
+# same, so that an answer that comes too late on a loaded machine changes
+# nothing.
+CURSOR_ANSWER = b"\x1b[%d;1R" % ROWS
+# Longer than any run takes; a run that stalls is killed.
+PTY_SECONDS = 120
+
+
+def take_terminal():
+    # In the child, a session leader by now: its standard output's terminal
+    # becomes its controlling terminal, with the child in the foreground, as
+    # a shell starts it; only then does the program set the terminal's mode
+    # and ask where the cursor is.
+    fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+
+
+def run_on_terminal(program, board, argv):
+    """Standard output and error on one terminal: the exit status, every
+    byte the program wrote until it exited, and the board's files."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+    try:
+        child = subprocess.Popen([program] + argv, cwd=board, stdin=subprocess.DEVNULL,
+                                 stdout=slave, stderr=slave,
+                                 env=dict(os.environ, TERM="xterm-256color"),
+                                 start_new_session=True, preexec_fn=take_terminal)
+    finally:
+        os.close(slave)
+    written = bytearray()
+    searched = 0  # the queries before this are answered
+    deadline = time.monotonic() + PTY_SECONDS
+    try:
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                child.kill()
+                written += b"[killed after %d s]" % PTY_SECONDS
+                break
+            if not select.select([master], [], [], left)[0]:
+                continue
+            try:
+                chunk = os.read(master, 1 << 16)
+            except OSError as error:
+                # Every end of the terminal's other side is closed: the
+                # program has exited and all it wrote is read.
+                if error.errno == errno.EIO:
+                    break
+                raise
+            if not chunk:
+                break
+            written += chunk
+            while (at := written.find(CURSOR_QUERY, searched)) >= 0:
+                os.write(master, CURSOR_ANSWER)
+                searched = at + len(CURSOR_QUERY)
+            searched = max(searched, len(written) - len(CURSOR_QUERY) + 1)
+    finally:
+        os.close(master)
+    return child.wait(), bytes(written), snapshot(board)
+
+
+# Each mode: how a command runs, and the names of what it gives.
+MODES = {
+    "pipes": (run, ("status", "stdout", "stderr", "files")),
+    "pty": (run_on_terminal, ("status", "terminal", "files")),
+    "colour": (lambda program, board, argv: run(program, board, argv + ["--color=always"]),
+               ("status", "stdout", "stderr", "files")),
+}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("old")
@@ -114,7 +200,14 @@ def main():
     parser.add_argument("--boards", type=int, default=200)
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--work", default="/dev/shm/corvenda-differential")
+    parser.add_argument("--modes", default=",".join(MODES),
+                        help="which of %s to run, parted by commas (default: all)"
+                        % ", ".join(MODES))
     args = parser.parse_args()
+    modes = args.modes.split(",")
+    for mode in modes:
+        if mode not in MODES:
+            parser.error("no mode %r; the modes: %s" % (mode, ", ".join(MODES)))
     rng = random.Random(args.seed)
     pristine = os.path.join(args.work, "pristine")
     copy = os.path.join(args.work, "copy")
@@ -128,17 +221,19 @@ def main():
             subprocess.run([os.path.abspath(args.old), "5"], cwd=pristine, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for argv in COMMANDS:
-            outcomes = []
-            for program in (args.old, args.new):
-                shutil.rmtree(copy, ignore_errors=True)
-                shutil.copytree(pristine, copy, symlinks=True)
-                outcomes.append(run(os.path.abspath(program), copy, argv))
-            runs += 1
-            if outcomes[0] != outcomes[1]:
-                differences += 1
-                what = [name for name, a, b in zip(("status", "stdout", "stderr", "files"), *outcomes)
-                        if a != b]
-                print("board %d, %s: %s differ" % (board, " ".join(argv), ", ".join(what)))
+            for mode in modes:
+                runner, parts = MODES[mode]
+                outcomes = []
+                for program in (args.old, args.new):
+                    shutil.rmtree(copy, ignore_errors=True)
+                    shutil.copytree(pristine, copy, symlinks=True)
+                    outcomes.append(runner(os.path.abspath(program), copy, argv))
+                runs += 1
+                if outcomes[0] != outcomes[1]:
+                    differences += 1
+                    what = [name for name, a, b in zip(parts, *outcomes) if a != b]
+                    print("board %d, %s (%s): %s differ"
+                          % (board, " ".join(argv), mode, ", ".join(what)))
     shutil.rmtree(args.work, ignore_errors=True)
     print("%d runs over %d boards, %d with differences" % (runs, args.boards, differences))
     return 1 if differences else 0
