@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ inline std::vector<Temporaries> TemporaryWays() {
 inline const char* NameOf(Temporaries way) {
   return way == Temporaries::kUnnamed ? "unnamed" : "named";
 }
+
+inline void PrintTo(Temporaries way, std::ostream* out) { *out << NameOf(way); }
 
 // The stores of this process take temporary files of that way while the
 // object lives.
