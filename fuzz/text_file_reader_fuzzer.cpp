@@ -1,5 +1,5 @@
 // TextFileReader over an in-memory file handed out in chunks of varying
-// size, against the line format read byte by byte; and a listing told in
+// size, against the line format read byte by byte; and a listing decided in
 // place, against the same lines.
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "base/failure.h"
 #include "files/memory_input_testing.h"
-#include "rewrap/rewrap.h"
+#include "rewrap/rewrap_rule.h"
 #include "run/listing_reader.h"
 #include "run/text_file.h"
 #include "run/text_file_testing.h"
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (read.too_long != expected.too_long || read.lines != expected.lines) std::abort();
 
-  // A listing told in place is one whose lines, written back, are its
+  // A listing decided in place is one whose lines, written back, are its
   // bytes, and it counts the lines that the re-wrap changes.
   const RewrapRule rule(5);
   if (const std::optional<PlainListing> plain = ScanPlainListing(bytes, rule)) {
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain->count != static_cast<int>(expected.lines.size()) || plain->changes != changes) std::abort();
   }
 
-  // Told in blocks as a large listing is, or read line by line, a listing
+  // Decided in blocks as a large listing is, or read line by line, a listing
   // comes to the same.
   for (const ListingUse use : {ListingUse::kStore, ListingUse::kCount}) {
     const ListingOutcome whole =

@@ -38,7 +38,6 @@
 #include "pc/console_sink.h"
 #include "pc/pc_screen.h"
 #include "rewrap/continuation.h"
-#include "rewrap/rewrap.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
 #include "run/listing.h"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "rewrap/rewrap.h"
 
 namespace corvenda {
 
