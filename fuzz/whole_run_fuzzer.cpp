@@ -80,7 +80,7 @@ bool StaysOnTheBoard(std::string_view control) {
   bool line_start = true;
   for (const char byte : content) {
     if (line_start && (byte == ' ' || byte == '\\' || byte == '/')) return false;
-    line_start = byte == '\r';
+    line_start = byte == '\r' || byte == '\n';
   }
   return true;
 }
@@ -136,12 +136,16 @@ std::optional<std::string> Pass(const std::string& listing, Real indent, const O
   const auto lines = ListingLines(listing, options.max_lines);
   if (!lines) return std::nullopt;
   const RewrapRule rule(indent, options.all_rows, options.joined(), options.lines);
+  // A listing of LF line ends keeps them, between its rows too.
+  const bool lf = ReadReferenceLines(listing).ended_by_lf;
   std::string stored;
   try {
     for (Text& entry : JoinedEntries(*lines, options.joined())) {
       rule.Apply(entry);
-      stored += entry.Bytes();
-      stored += "\r\n";
+      for (const char byte : entry.Bytes()) {
+        if (!(lf && byte == '\r')) stored += byte;
+      }
+      stored += lf ? "\n" : "\r\n";
     }
   } catch (const Failure&) {
     return std::nullopt;

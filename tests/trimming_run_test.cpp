@@ -84,7 +84,8 @@ TEST(TrimmingRunTest, LineFormatIsReadAndWrittenBack) {
   struct Case { const char* what; std::string before, after; };
   const std::vector<Case> cases = {
       {"CR alone ends a line", "one\rtwo\r\n", "one\r\ntwo\r\n"},
-      {"LF alone is part of the line", "one\ntwo\n", "one\ntwo\n\r\n"},
+      {"LF alone ends the lines of a file without CR", "one\ntwo\n", "one\ntwo\n"},
+      {"LF is part of a line of a file with CR", "one\ntwo\r\n", "one\ntwo\r\n"},
       {"LF CR stays inside a line", "one\n\rtwo\r\n", "one\n\rtwo\r\n"},
       {"NUL bytes vanish", std::string("o\0ne\r\n\0", 7), "one\r\n"},
       {"Ctrl-Z ends the content", "one\r\n\x1Atwo\r\n", "one\r\n"},
@@ -103,13 +104,18 @@ TEST(TrimmingRunTest, LineFormatIsReadAndWrittenBack) {
   }
 }
 
-TEST(TrimmingRunTest, LongLinesWithLineFeedsAreOneEntry) {
+// A listing saved on a Unix host keeps its lines, each re-wrapped on its
+// own, and its line ends; so does the control file that names it.
+TEST(TrimmingRunTest, AListingOfLfLineEndsKeepsItsLinesAndLineEnds) {
   Board board;
-  const std::string lf_listing = LongLine("A.ZIP", 40) + "\n" + LongLine("B.ZIP", 40) + "\n";
-  board.Write("FLSEARCH.CTL", "AREA\r\n");
+  const std::string lf_listing = LongLine("A.ZIP", 40) + "\n" + LongLine("B.ZIP", 40) + "\nshort";
+  board.Write("FLSEARCH.CTL", "AREA\nOTHER\n");
   board.Write("AREA/FILES.BBS", lf_listing);
+  board.Write("OTHER/FILES.BBS", "short\n");
   ASSERT_EQ(board.Run({}).status, 0);
-  EXPECT_EQ(board.Read("AREA/FILES.BBS"), Rewrapped(lf_listing, 0) + "\r\n");
+  EXPECT_EQ(board.Read("AREA/FILES.BBS"), Rewrapped(LongLine("A.ZIP", 40), 0) + "\n" +
+                                              Rewrapped(LongLine("B.ZIP", 40), 0) + "\nshort\n");
+  EXPECT_EQ(board.Read("OTHER/FILES.BBS"), "short\n");
 }
 
 TEST(TrimmingRunTest, AThousandLinesAreTheLimit) {
@@ -207,7 +213,7 @@ TEST(TrimmingRunTest, ControlFileShapes) {
   struct Case { const char* what; std::string control; int dots; };
   for (const Case& c : {Case{"no final line end", "A\r\nB", 2},
                         Case{"Ctrl-Z after the last line end", "A\r\nB\r\n\x1A", 2},
-                        Case{"LF line ends make one line", "A x\nB\n", 1},
+                        Case{"LF line ends", "A x\nB\n", 2},
                         Case{"blank lines are passed over", "A\r\n\r\nB\r\n\r\n", 4},
                         Case{"text after the space is ignored", "A \\x\r\nB  y  z\r\n", 2}}) {
     Board board;

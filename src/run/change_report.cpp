@@ -59,7 +59,7 @@ void ChangeReport::Checked(long long line, const Text& name, int changed, Listin
   // A listing decided from its bytes holds no entries, and needs none.
   const std::span<const ListingEntry> entries =
       changed > 0 && printer_.wants_diff() ? listing.Entries() : std::span<const ListingEntry>();
-  Report(name, changed, listing.original, entries);
+  Report(name, changed, listing.original, entries, listing.line_ends);
 }
 
 // What this naming leaves is what the next one reads; the last reports.
@@ -71,6 +71,7 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
     if (!held) {
       held = &shared_.Hold(shared);
       held->original = std::move(listing.original);
+      held->line_ends = listing.line_ends;
       held->ends.clear();
       for (const ListingEntry& entry : entries) held->ends.push_back(entry.end);
     }
@@ -78,13 +79,13 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
   }
   if (held) held->name = name;
   if (!shared_.LastNaming(line)) return;
-  if (!held) return Report(name, 0, {}, {});
+  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf);
   ReportHeld(*held);
   shared_.Release(shared);
 }
 
 void ChangeReport::ReportHeld(const HeldListing& held) {
-  Report(held.name, held.ChangedLines(), held.original, held.entries);
+  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends);
 }
 
 void ChangeReport::Finish() {
@@ -98,13 +99,13 @@ void ChangeReport::Flush() {
 }
 
 void ChangeReport::Report(const Text& name, int changed, std::string_view original,
-                          std::span<const ListingEntry> entries) {
+                          std::span<const ListingEntry> entries, LineEnds ends) {
   printer_.Checked(name, changed);
   if (changed == 0 || !printer_.wants_diff()) return;
   // A person reads the DOS name on the screen; patch(1) opens the host's.
   const std::string diff_name =
       printer_.on_screen() ? std::string(name.Bytes()) : files_.PatchName(name);
-  ListingDiff(diff_name, original, entries,
+  ListingDiff(diff_name, original, entries, ends,
               [this](std::string_view diff_line) { printer_.DiffLine(diff_line); });
 }
 

@@ -52,7 +52,7 @@ class ChangeReport {
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.
   void Report(const Text& name, int changed, std::string_view original,
-              std::span<const ListingEntry> entries);
+              std::span<const ListingEntry> entries, LineEnds ends);
 
   FileSystem& files_;
   ReportPrinter printer_;

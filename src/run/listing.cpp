@@ -26,20 +26,36 @@ ListingEntry& Listing::EntryToRead() {
 }
 
 bool Listing::StandsAsStored(std::size_t k) const {
-  return !EntryChanged(original, Entries(), k);
+  return !EntryChanged(original, Entries(), k, line_ends);
 }
 
 long long Listing::StoredLines() const {
+  const std::string_view line_end = LineEndBytes(line_ends);
   long long lines = 0;
   for (const ListingEntry& entry : Entries()) {
     const std::string_view bytes = entry.text.Bytes();
     lines += 1;
-    for (std::size_t at = bytes.find("\r\n"); at != std::string_view::npos;
-         at = bytes.find("\r\n", at + 2)) {
+    for (std::size_t at = bytes.find(line_end); at != std::string_view::npos;
+         at = bytes.find(line_end, at + line_end.size())) {
       ++lines;
     }
   }
   return lines;
+}
+
+// A file of LF line ends holds no CR, and gets none from its rows.
+void Listing::EndRowsAsLines(std::size_t k) {
+  if (line_ends == LineEnds::kCrLf) return;
+  std::string_view bytes = entries[k].text.Bytes();
+  if (bytes.find("\r\n") == std::string_view::npos) return;
+  std::string rows;
+  for (std::size_t cut = bytes.find("\r\n"); cut != std::string_view::npos; cut = bytes.find("\r\n")) {
+    rows.append(bytes.substr(0, cut));
+    rows += '\n';
+    bytes.remove_prefix(cut + 2);
+  }
+  rows.append(bytes);
+  entries[k].text = Text(rows);
 }
 
 void JoinContinuationLines(Listing& listing, ContinuationForm form) {

@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "rewrap/continuation.h"
+#include "run/line_ends.h"
 #include "run/listing_limits.h"
 
 namespace corvenda {
@@ -43,6 +44,8 @@ struct Listing {
   // Grown as lines come and never shrunk: the texts are used again, area
   // after area. Entries 0 to count - 1 are the listing's.
   std::vector<ListingEntry> entries;
+  // How its file's lines end, and how it is stored.
+  LineEnds line_ends = LineEnds::kCrLf;
   // The file's bytes as they are, when the run compares entries with what
   // they were read from: for the diff, and for a listing whose lines are
   // joined, whose entries may be stored as the lines they came from.
@@ -60,8 +63,11 @@ struct Listing {
   // listing read with its original bytes.
   bool StandsAsStored(std::size_t k) const;
   // The lines the entries take when stored: an entry cut into lines holds
-  // CR LF between them.
+  // a line end between them.
   long long StoredLines() const;
+  // Entry k's rows, cut into lines parted by CR LF, parted by the
+  // listing's own line end instead.
+  void EndRowsAsLines(std::size_t k);
 };
 
 // Joins each continuation line of `form` to the entry above it, as

@@ -30,7 +30,7 @@ std::size_t OldEnd(std::string_view old_file, std::span<const ListingEntry> entr
 struct DiffLine {
   std::string_view bytes;
   bool changed;
-  bool cr_lf_follows = false;
+  bool line_end_follows = false;
 };
 
 struct Edit {
@@ -60,7 +60,7 @@ std::vector<DiffLine> OldLinesOf(std::string_view file, const std::vector<std::s
   return lines;
 }
 
-// The new file's lines: each entry ends one with its CR LF, so no line
+// The new file's lines: each entry ends one with its line end, so no line
 // holds bytes of two entries.
 std::vector<DiffLine> NewLinesOf(std::span<const ListingEntry> entries, const std::vector<bool>& changed,
                                  const std::vector<bool>& new_line_end) {
@@ -110,8 +110,9 @@ std::string Range(int start, int count) {
 }
 
 // The hunks over `edits`: each change with up to three lines of context on
-// either side, changes closer than that sharing a hunk.
-void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
+// either side, changes closer than that sharing a hunk. A line of the new
+// file that ends an entry gets `line_end`.
+void AddHunks(const std::vector<Edit>& edits, std::string_view line_end, const DiffSink& sink) {
   const int size = static_cast<int>(edits.size());
   int old_line = 1;
   int new_line = 1;
@@ -159,7 +160,7 @@ void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
       const Edit& edit = edits[static_cast<std::size_t>(i)];
       line.assign(1, edit.kind);
       line += edit.line.bytes;
-      if (edit.line.cr_lf_follows) line += "\r\n";
+      if (edit.line.line_end_follows) line += line_end;
       const bool ended = line.back() == '\n';
       if (!ended) line += '\n';
       sink(line);
@@ -174,24 +175,26 @@ void AddHunks(const std::vector<Edit>& edits, const DiffSink& sink) {
 }  // namespace
 
 bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entries,
-                  std::size_t k) {
+                  std::size_t k, LineEnds ends) {
+  const std::string_view line_end = LineEndBytes(ends);
   const std::size_t start = k == 0 ? 0 : static_cast<std::size_t>(entries[k - 1].end);
   const std::string_view old_form = old_file.substr(start, OldEnd(old_file, entries, k) - start);
   const std::string_view bytes = entries[k].text.Bytes();
-  return old_form.size() != bytes.size() + 2 || !old_form.starts_with(bytes) ||
-         !old_form.ends_with("\r\n");
+  return old_form.size() != bytes.size() + line_end.size() || !old_form.starts_with(bytes) ||
+         !old_form.ends_with(line_end);
 }
 
-int CountChangedEntries(std::string_view old_file, std::span<const ListingEntry> entries) {
+int CountChangedEntries(std::string_view old_file, std::span<const ListingEntry> entries,
+                        LineEnds ends) {
   int count = 0;
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    if (EntryChanged(old_file, entries, k)) ++count;
+    if (EntryChanged(old_file, entries, k, ends)) ++count;
   }
   return count;
 }
 
 void ListingDiff(std::string_view name, std::string_view old_file,
-                 std::span<const ListingEntry> entries, const DiffSink& sink) {
+                 std::span<const ListingEntry> entries, LineEnds ends, const DiffSink& sink) {
   const std::size_t count = entries.size();
   std::vector<std::size_t> old_ends(count);
   std::vector<bool> changed(count);
@@ -199,7 +202,7 @@ void ListingDiff(std::string_view name, std::string_view old_file,
   bool any_change = false;
   for (std::size_t k = 0; k < count; ++k) {
     old_ends[k] = OldEnd(old_file, entries, k);
-    changed[k] = EntryChanged(old_file, entries, k);
+    changed[k] = EntryChanged(old_file, entries, k, ends);
     new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
     any_change = any_change || changed[k];
   }
@@ -208,7 +211,7 @@ void ListingDiff(std::string_view name, std::string_view old_file,
   sink("+++ " + std::string(name) + "\n");
   AddHunks(Edits(OldLinesOf(old_file, old_ends, changed, new_line_end),
                  NewLinesOf(entries, changed, new_line_end)),
-           sink);
+           LineEndBytes(ends), sink);
 }
 
 }  // namespace corvenda

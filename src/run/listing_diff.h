@@ -28,18 +28,22 @@ namespace corvenda {
 using DiffSink = std::function<void(std::string_view line)>;
 
 // `old_file`: the file's bytes. `entries`: the new entries, each stored as
-// its text and CR LF, each with the end of its old form in `old_file`;
+// its text and the line end of `ends`, each with the end of its old form in
+// `old_file`;
 // whatever follows the last entry's end (NULs, a Ctrl-Z and what is behind
 // it) belongs to the last entry. Gives no lines when the two files are the
 // same.
 void ListingDiff(std::string_view name, std::string_view old_file,
-                 std::span<const ListingEntry> entries, const DiffSink& sink);
+                 std::span<const ListingEntry> entries, LineEnds ends, const DiffSink& sink);
 
 // Whether entry k's old form (as ListingDiff takes `old_file` and the
-// entries' ends) is other than the entry stored: its text, then CR LF.
-bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entries, std::size_t k);
+// entries' ends) is other than the entry stored: its text, then its line
+// end.
+bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entries, std::size_t k,
+                  LineEnds ends);
 
 // How many entries the diff of the same files would show changed.
-int CountChangedEntries(std::string_view old_file, std::span<const ListingEntry> entries);
+int CountChangedEntries(std::string_view old_file, std::span<const ListingEntry> entries,
+                        LineEnds ends);
 
 }  // namespace corvenda

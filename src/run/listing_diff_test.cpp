@@ -15,7 +15,7 @@ std::vector<std::string> DiffOf(std::string_view name, std::string_view old_file
   std::vector<ListingEntry> paired(entries.size());
   for (std::size_t k = 0; k < entries.size(); ++k) paired[k] = {.text = entries[k], .end = ends[k]};
   std::vector<std::string> lines;
-  ListingDiff(name, old_file, paired, [&](std::string_view line) { lines.emplace_back(line); });
+  ListingDiff(name, old_file, paired, LineEnds::kCrLf, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

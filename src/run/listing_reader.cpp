@@ -60,6 +60,7 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
   }
   listing.count = scan.listing().count;
   listing.decided_changes = scan.listing().changes;
+  listing.line_ends = LineEnds::kCrLf;
   return true;
 }
 
@@ -100,20 +101,27 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
   }
   if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, use, listing);
   const bool keep_original = use == ListingUse::kCompare || rule.joined();
+  const std::string_view first(buffer.data(), got);
+  LineEndsLook look(static_cast<std::size_t>(Text::kMaxLength));
+  look.Take(first);
   if (failure) {
-    TextFileReader reader(
-        std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file), failure));
+    // What follows the failure cannot be read, nor hold a CR.
+    TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), failure),
+                          look.Final());
     return ReadListing(reader, rule, keep_original, listing);
   }
   // A failure met in a later block comes after lines that were all decided
   // plainly, and reading them line by line would meet it there as well.
   if (!rule.joined()) {
     if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
-    file->Rewind();
-  } else {
-    file = std::make_unique<PrefixedInput>(std::string_view(buffer.data(), got), std::move(file),
-                                           nullptr);
+  } else if (look.decided()) {
+    TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), nullptr),
+                          *look.decided());
+    return ReadListing(reader, rule, keep_original, listing);
   }
+  // The reader looks on for the line ends where the first bytes do not
+  // decide them.
+  file->Rewind();
   TextFileReader reader(std::move(file));
   return ReadListing(reader, rule, keep_original, listing);
 }
@@ -129,6 +137,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   if (plain) {
     listing.count = plain->count;
     listing.decided_changes = plain->changes;
+    listing.line_ends = LineEnds::kCrLf;
     return true;
   }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
@@ -204,6 +213,7 @@ std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const Rewra
 bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_original,
                  Listing& listing) {
   listing.decided_changes.reset();
+  listing.line_ends = LineEnds::kCrLf;
   listing.original.clear();
   if (keep_original) reader.KeepRawBytes(&listing.original);
   listing.count = 0;
@@ -218,6 +228,7 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_origi
     entry.exact = reader.LastLineExact();
     entry.end = reader.line_end();
     ++listing.count;
+    listing.line_ends = reader.line_ends();
   } while (!reader.AtEnd());
   // What follows the last line is not written back: that line changes.
   if (!reader.NothingAfterLastLine())

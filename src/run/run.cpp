@@ -245,6 +245,7 @@ void Run::RewrapListing() {
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     ListingEntry& entry = listing.entries[k];
     const bool changes = RewrapChanges(entry, counts_only);
+    if (changes && rule_.lines()) listing.EndRowsAsLines(k);
     // An entry joined from several lines may be stored as the same lines.
     if (rule_.joined()) {
       entry.exact = listing.StandsAsStored(k);
@@ -265,7 +266,7 @@ bool Run::RewrapChanges(ListingEntry& entry, bool counts_only) const {
 }
 
 void Run::StoreListing() {
-  TextFileWriter listing(host_.files.OpenForStoring(ListingName()));
+  TextFileWriter listing(host_.files.OpenForStoring(ListingName()), listing_->line_ends);
   for (const ListingEntry& entry : listing_->Entries()) listing.WriteLine(entry.text);
   listing.Close();
 }

@@ -39,16 +39,19 @@ void HeldListing::Keep(std::span<const ListingEntry> latest) {
   }
 }
 
-int HeldListing::ChangedLines() const { return CountChangedEntries(original, entries); }
+int HeldListing::ChangedLines() const {
+  return CountChangedEntries(original, entries, line_ends);
+}
 
 std::string HeldListing::StoredBytes() const {
+  const std::string_view line_end = LineEndBytes(line_ends);
   std::size_t size = 0;
-  for (const ListingEntry& entry : entries) size += entry.text.Bytes().size() + 2;
+  for (const ListingEntry& entry : entries) size += entry.text.Bytes().size() + line_end.size();
   std::string bytes;
   bytes.reserve(size);
   for (const ListingEntry& entry : entries) {
     bytes += entry.text.Bytes();
-    bytes += "\r\n";
+    bytes += line_end;
   }
   return bytes;
 }

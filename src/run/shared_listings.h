@@ -26,6 +26,7 @@ struct HeldListing {
   // Its bytes on disk, and where each of its lines ends in them.
   std::string original;
   std::vector<std::uint64_t> ends;
+  LineEnds line_ends = LineEnds::kCrLf;
   // What the run would have stored in it so far, each entry paired with
   // the end of a line on disk as ListingDiff takes them.
   std::vector<ListingEntry> entries;
@@ -35,7 +36,7 @@ struct HeldListing {
   void Keep(std::span<const ListingEntry> latest);
   // The lines the run would change, as ListingDiff pairs old and new.
   int ChangedLines() const;
-  // The bytes of the stored listing: each entry, then CR LF.
+  // The bytes of the stored listing: each entry, then its line end.
   std::string StoredBytes() const;
 };
 

@@ -40,23 +40,30 @@ void Append(std::string& line, const char* bytes, std::size_t count) {
   line.append(bytes, count);
 }
 
-// The first CR, NUL or Ctrl-Z of [begin, end), or `end`: the bytes at which
-// a line, or the content, may stop. The three are control bytes, and a
-// listing holds few others (a TAB, an LF), so one test for all control
-// bytes up to Ctrl-Z finds them, and a byte it stops at that is none of
-// them is passed over.
-const char* FindLineStop(const char* begin, const char* end) {
+// The first `line_byte` (CR, or LF in a file of LF line ends), NUL or
+// Ctrl-Z of [begin, end), or `end`: the bytes at which a line, or the
+// content, may stop. The three are control bytes, and a listing holds few
+// others (a TAB, an LF), so one test for all control bytes up to Ctrl-Z
+// finds them, and a byte it stops at that is none of them is passed over.
+const char* FindLineStop(const char* begin, const char* end, char line_byte) {
   for (const char* at = begin;; ++at) {
     at = FindBelow(at, end, kCtrlZ + 1);
-    if (at == end || *at == kCarriageReturn || *at == kNul || *at == kCtrlZ) return at;
+    if (at == end || *at == line_byte || *at == kNul || *at == kCtrlZ) return at;
   }
 }
+
+char LineByte(LineEnds ends) { return ends == LineEnds::kCrLf ? kCarriageReturn : kLineFeed; }
 
 }  // namespace
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
     : file_(std::move(file)),
       buffer_(GuardMemory([] { return std::make_unique<char[]>(kBufferSize); })) {}
+
+TextFileReader::TextFileReader(std::unique_ptr<InputFile> file, LineEnds ends)
+    : TextFileReader(std::move(file)) {
+  line_ends_ = ends;
+}
 
 bool TextFileReader::AtEnd() {
   return Peek() < 0;
@@ -73,19 +80,25 @@ void TextFileReader::ReadLine(Text& into) {
   into = GuardMemory([this, &into] {
     std::string line = std::move(into).Release();
     line.clear();
-    line_ended_by_cr_lf_ = false;
+    line_ended_plainly_ = false;
+    const char line_byte = LineByte(line_ends());
     while (Peek() >= 0) {
       TakeOrdinaryBytes(line);
-      if (next_ < filled_ && buffer_[next_] == kCarriageReturn && TakeCarriageReturn(line)) {
+      if (next_ == filled_ || buffer_[next_] != line_byte) continue;
+      if (line_byte == kLineFeed) {
+        ++next_;
+        line_ended_plainly_ = true;
         break;
       }
+      if (TakeCarriageReturn(line)) break;
     }
     // A line that two reads brought grew past its size on the way; a
     // listing of long lines would keep up to half as much again.
     if (line.capacity() - line.size() > kMostSpareBytes) line.shrink_to_fit();
     const std::uint64_t start = line_end_;
     line_end_ = Offset();
-    last_line_exact_ = line_ended_by_cr_lf_ && line_end_ - start == line.size() + 2;
+    last_line_exact_ = line_ended_plainly_ &&
+                       line_end_ - start == line.size() + LineEndBytes(line_ends()).size();
     return Text::Adopt(std::move(line));
   });
 }
@@ -112,9 +125,33 @@ bool TextFileReader::Refill() {
   buffer_start_ += filled_;
   next_ = 0;
   filled_ = file_->Read(buffer_.get(), kBufferSize);
+  if (!line_ends_) DecideLineEnds();
   if (raw_) GuardMemory([this] { raw_->append(buffer_.get(), filled_); });
   if (filled_ == 0) content_over_ = true;
   return filled_ != 0;
+}
+
+// Most files decide in their first block; a part of the file that cannot
+// be read holds no CR the reader could ever meet.
+void TextFileReader::DecideLineEnds() {
+  LineEndsLook look(static_cast<std::size_t>(Text::kMaxLength));
+  look.Take(std::string_view(buffer_.get(), filled_));
+  if (look.decided() || filled_ == 0) {
+    line_ends_ = look.Final();
+    return;
+  }
+  try {
+    while (!look.decided()) {
+      const std::size_t count = file_->Read(buffer_.get(), kBufferSize);
+      if (count == 0) break;
+      look.Take(std::string_view(buffer_.get(), count));
+    }
+  } catch (const Failure&) {
+    // Met again where it stands, when the lines reach it.
+  }
+  line_ends_ = look.Final();
+  file_->Rewind();
+  filled_ = file_->Read(buffer_.get(), kBufferSize);
 }
 
 bool TextFileReader::NothingAfterLastLine() {
@@ -128,7 +165,7 @@ void TextFileReader::ReadRest() {
 void TextFileReader::TakeOrdinaryBytes(std::string& line) {
   const char* start = buffer_.get() + next_;
   const char* end = buffer_.get() + filled_;
-  const char* stop = FindLineStop(start, end);
+  const char* stop = FindLineStop(start, end, LineByte(line_ends()));
   Append(line, start, static_cast<std::size_t>(stop - start));
   next_ += static_cast<std::size_t>(stop - start);
 }
@@ -144,12 +181,13 @@ bool TextFileReader::TakeCarriageReturn(std::string& line) {
   }
   if (Peek() == kLineFeed) {
     ++next_;
-    line_ended_by_cr_lf_ = true;
+    line_ended_plainly_ = true;
   }
   return true;
 }
 
-TextFileWriter::TextFileWriter(std::unique_ptr<StoredFile> file) : file_(std::move(file)) {
+TextFileWriter::TextFileWriter(std::unique_ptr<StoredFile> file, LineEnds ends)
+    : file_(std::move(file)), line_end_(LineEndBytes(ends)) {
   GuardMemory([this] { buffer_.reserve(kBufferSize); });
 }
 
@@ -159,7 +197,7 @@ void TextFileWriter::WriteLine(const Text& line) {
   // across two writes unless it has to be.
   if (buffer_.size() + static_cast<std::size_t>(line.Length()) + 2 > kBufferSize) Flush();
   buffer_.append(line.Bytes());
-  buffer_.append("\r\n");
+  buffer_.append(line_end_);
 }
 
 void TextFileWriter::Close() {

@@ -4,6 +4,9 @@
 // ordinary byte, and so is a CR directly after such an LF (the pair LF CR
 // stays inside a line). NUL bytes are dropped, Ctrl-Z ends the content, and
 // the last line needs no line end. Written lines end in CR LF.
+//
+// A file with no CR in its content has its lines ended by LF instead
+// (run/line_ends.h), and is written back with LF.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +19,7 @@
 #include "base/byte_scan.h"
 #include "base/text.h"
 #include "files/files.h"
+#include "run/line_ends.h"
 
 namespace corvenda {
 
@@ -49,7 +53,11 @@ class TextFileReader {
   // Bytes fetched from the file per read; a line costs no read of its own.
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
+  // The line ends are decided from the file's content, which may take a
+  // look ahead to its first CR and a rewind of the file.
   explicit TextFileReader(std::unique_ptr<InputFile> file);
+  // A file whose line ends are known already, which is never rewound.
+  TextFileReader(std::unique_ptr<InputFile> file, LineEnds ends);
 
   // True exactly when no further byte can be read: the file has no byte
   // left or its next byte is Ctrl-Z. Consumes nothing.
@@ -68,8 +76,10 @@ class TextFileReader {
   void ReadLine(Text& into);
 
   // True when the last line read stands in the file exactly as a writer
-  // writes it back: its bytes, then CR LF, with nothing dropped.
+  // writes it back: its bytes, then its line end, with nothing dropped.
   bool LastLineExact() const { return last_line_exact_; }
+  // How the file's lines end; decided once a line is read or AtEnd asked.
+  LineEnds line_ends() const { return line_ends_.value_or(LineEnds::kCrLf); }
   // Once AtEnd() is true: whether the file held nothing after the last
   // line (no NUL, no Ctrl-Z and nothing behind one).
   bool NothingAfterLastLine();
@@ -88,8 +98,11 @@ class TextFileReader {
   // NULs before it are dropped on the way.
   int Peek();
   bool Refill();
-  // Adds the bytes from next_ up to the first CR, NUL or Ctrl-Z (or the end
-  // of the buffer) to `line` and moves past them.
+  // Decides the line ends from the first block read, reading on to the
+  // first CR or Ctrl-Z, and from the start again, where that does not.
+  void DecideLineEnds();
+  // Adds the bytes from next_ up to the first line end byte, NUL or Ctrl-Z
+  // (or the end of the buffer) to `line` and moves past them.
   void TakeOrdinaryBytes(std::string& line);
   // Handles the CR at next_; true when it ended the line.
   bool TakeCarriageReturn(std::string& line);
@@ -105,7 +118,9 @@ class TextFileReader {
   std::uint64_t buffer_start_ = 0;
   std::uint64_t line_end_ = 0;
   bool last_line_exact_ = false;
-  bool line_ended_by_cr_lf_ = false;
+  // The line read ended as a writer ends it: by CR LF, or by LF.
+  bool line_ended_plainly_ = false;
+  std::optional<LineEnds> line_ends_;
   std::string* raw_ = nullptr;
 };
 
@@ -114,9 +129,9 @@ class TextFileWriter {
   // Bytes gathered before they go to the file; a line costs no write of its own.
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  explicit TextFileWriter(std::unique_ptr<StoredFile> file);
+  explicit TextFileWriter(std::unique_ptr<StoredFile> file, LineEnds ends = LineEnds::kCrLf);
 
-  // The line's bytes, then CR LF.
+  // The line's bytes, then the line end.
   void WriteLine(const Text& line);
   // Sends what is buffered and commits the new content. A writer destroyed
   // without Close leaves the file as the StoredFile's own destruction does.
@@ -126,6 +141,7 @@ class TextFileWriter {
   void Flush();
 
   std::unique_ptr<StoredFile> file_;
+  std::string_view line_end_;
   std::string buffer_;
 };
 

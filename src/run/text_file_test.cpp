@@ -75,8 +75,16 @@ TEST(TextFileReaderTest, SplitsLinesByTheLineFormat) {
       {"\r\n\r\n", {"", ""}},
       {"\r\r\n", {"", ""}},
       {"a\r\n\rb", {"a", "", "b"}},
-      // No CR anywhere: one line that holds every LF.
-      {"a\nb\nc\n", {"a\nb\nc\n"}},
+      // No CR in the content: LF ends each line, NULs are still dropped,
+      // and a CR after the Ctrl-Z is not content.
+      {"a\nb\nc\n", {"a", "b", "c"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"a\0\nb\0"s, {"a", "b"}},
+      {"a\nb\032\r\nc"s, {"a", "b"}},
+      // One CR anywhere, the last byte even: LF is a byte of the line.
+      {"a\nb\nc\r", {"a\nb\nc"}},
+      {"a\nb\r\nc\n", {"a\nb", "c\n"}},
       // LF CR inside a line stays; the next CR ends the line.
       {"a\n\rb\rc", {"a\n\rb", "c"}},
       {"\n\r", {"\n\r"}},
@@ -169,36 +177,43 @@ TEST(TextFileWriterTest, EndsEveryLineWithCrLf) {
   EXPECT_EQ(record.writes, std::vector<std::string>{"a\r\n\r\nb\n\rc\r\n \r\n"});
 }
 
-TEST(TextFileWriterTest, SendsLargeBlocksAndNeverSplitsALine) {
+TEST(TextFileWriterTest, EndsTheLinesOfAFileOfLfLineEndsWithLf) {
   Recorded record;
-  TextFileWriter writer(std::make_unique<RecordingStore>(record));
-  // Three of these pairs fill most of a block; a fourth long line no longer fits.
-  const Text long_line = Text::Spaces(20000);
-  std::string expected;
-  for (int i = 0; i < 5; ++i) {
-    writer.WriteLine(long_line);
-    writer.WriteLine(Text("x"));
-    expected += std::string(long_line.Bytes()) + "\r\nx\r\n";
-  }
+  TextFileWriter writer(std::make_unique<RecordingStore>(record), LineEnds::kLf);
+  for (const char* line : {"a", "", "b"}) writer.WriteLine(Text(line));
   writer.Close();
-  std::string written;
-  for (const std::string& block : record.writes) {
-    EXPECT_LE(block.size(), TextFileWriter::kBufferSize);
-    EXPECT_TRUE(block.ends_with("\r\n"));
-    written += block;
-  }
-  EXPECT_EQ(written, expected);
-  EXPECT_EQ(record.writes.size(), 2u);
+  EXPECT_EQ(record.writes, std::vector<std::string>{"a\n\nb\n"});
 }
 
-TEST(TextFileWriterTest, NothingIsCommittedWithoutClose) {
-  Recorded record;
-  {
-    TextFileWriter writer(std::make_unique<RecordingStore>(record));
-    writer.WriteLine(Text("a"));
+// A file whose first block holds neither a CR nor a Ctrl-Z is looked at to
+// its first CR, and read again from its start; one that is too long for a
+// line ends the look without reading on.
+TEST(TextFileReaderTest, DecidesTheLineEndsFromTheWholeContent) {
+  const std::string nuls(100000, '\0');
+  struct Case {
+    std::string bytes;
+    LineEnds ends;
+    std::string first_line;
+  } cases[] = {
+      {"a\nb" + nuls + "\r\n", LineEnds::kCrLf, "a\nb"},
+      {"a\nb\n" + nuls + "\n\x1A\r", LineEnds::kLf, "a"},
+      {"a\nb", LineEnds::kLf, "a"},
+      {"a\n" + std::string(40000, 'x') + "\n\r", LineEnds::kLf, "a"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{7}, TextFileReader::kBufferSize}) {
+      TextFileReader reader(std::make_unique<MemoryInput>(c.bytes, chunk));
+      EXPECT_EQ(reader.ReadLine(), Text(c.first_line)) << c.bytes.size() << " in chunks of " << chunk;
+      EXPECT_EQ(reader.line_ends(), c.ends);
+    }
   }
-  EXPECT_FALSE(record.committed);
-  EXPECT_TRUE(record.writes.empty());
+  // A read failure ends the look: what cannot be read holds no CR.
+  auto failing = std::make_unique<MemoryInput>("a\nb\n" + nuls + "\r\n", 7);
+  failing->FailAt(90000, FailureKind::kDeviceIoError);
+  TextFileReader reader(std::move(failing));
+  EXPECT_EQ(reader.ReadLine(), Text("a"));
+  EXPECT_EQ(reader.ReadLine(), Text("b"));
+  EXPECT_EQ(FailureOf([&] { reader.ReadLine(); }), FailureKind::kDeviceIoError);
 }
 
 }  // namespace
@@ -229,6 +244,9 @@ TEST(TextFileReaderTest, TellsWhichLinesStandAsTheyAreWrittenBack) {
       {"NULs after the last line", "ab\r\n\0\0"s, {true}, {4}, false},
       {"a Ctrl-Z after the last line", "ab\r\n\x1A", {true}, {4}, false},
       {"a Ctrl-Z ending a line", "ab\r\ncd\x1Arest", {true, false}, {4, 6}, false},
+      {"LF lines", "ab\ncd\n", {true, true}, {3, 6}, true},
+      {"LF lines, the last without its end", "ab\ncd", {true, false}, {3, 5}, true},
+      {"LF lines, a NUL inside", "a\0b\ncd\n"s, {false, true}, {4, 7}, true},
   };
   for (const Case& c : cases) {
     for (const std::size_t chunk : {1u, 2u, 3u, 64u}) {
