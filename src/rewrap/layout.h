@@ -1,0 +1,110 @@
+// The layout of a listing, read from all its lines. There is no one
+// FILES.BBS format: besides the QuickBBS layout that the default rule is
+// made for (the name, then the description from column 14), listings from
+// CD-ROM collections and other boards carry fields between the name and
+// the description and continue their descriptions on lines of their own:
+//
+//   DOOMV19.ZIP   [4]  DOOM v1.9 shareware, the whole first episode
+//                                | with sound and music. Needs a 386.
+//   QMODEM45.ZIP    413220  06-14-93  Qmodem Pro 4.5, terminal with scripts
+//                                     and a host mode. Shareware.
+//   GOAT.ZIP      04/28/93 PCX pictures of a goat
+//    PCX pictures of a goat, 16 colours, for a paint program
+//
+// A listing has fields when at least 5 of its entries, and 9 in 10 of them,
+// carry the same fields at the same columns; it continues its entries when
+// at least 5 of them have continuation lines and 9 in 10 of the indented
+// lines directly under entries share one form. A listing with neither is a
+// QuickBBS listing. Columns count from 1; a tab counts to the next multiple
+// of 8.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvenda {
+
+// A field between the name and the description.
+enum class FieldKind : unsigned char {
+  kCounter,  // download counter: [ digits ]
+  kSize,     // digits, maybe with "," between thousands, or digits and K
+  kDate,     // MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY or DD-Mon-YY
+};
+
+// A size is placed by its last column (it is right-aligned), the others by
+// their first.
+struct Field {
+  FieldKind kind;
+  int column;
+  friend auto operator<=>(const Field&, const Field&) = default;
+};
+
+// How a listing continues its entries.
+enum class ContinuationStyle : unsigned char {
+  kNone,      // no continuation lines
+  kPadded,    // none, but descriptions padded to the next screen row
+  kSpaces,    // 13 or more spaces, then the text
+  kMarked,    // spaces, a mark, spaces, the text
+  kTabs,      // tabs (and spaces), then the text
+  kOneSpace,  // one space, then the text: a date layout's long descriptions
+};
+
+struct Continuation {
+  ContinuationStyle style = ContinuationStyle::kNone;
+  // For the marked style: the mark and the column it stands in.
+  char mark = 0;
+  int mark_column = 0;
+  // The column most of its lines' texts start in.
+  int text_column = 0;
+};
+
+enum class LineRole : unsigned char { kEntry, kContinuation, kOther };
+
+// What one line of a listing is.
+struct LineReading {
+  LineRole role = LineRole::kOther;
+  // Entries: whether the line carries the listing's fields; where its
+  // description starts (a byte offset; the line's size when it has none).
+  // Continuation lines: where their text starts.
+  bool fields = false;
+  std::size_t text = 0;
+};
+
+struct Layout {
+  std::vector<Field> fields;
+  int description_column = 14;
+  Continuation continuation;
+  int entries = 0;
+  int other_lines = 0;
+  // One reading per line.
+  std::vector<LineReading> lines;
+
+  // The default rule's own listing: no fields, no continuation lines.
+  bool quickbbs() const {
+    return fields.empty() && (continuation.style == ContinuationStyle::kNone ||
+                              continuation.style == ContinuationStyle::kPadded);
+  }
+};
+
+Layout ReadLayout(std::span<const std::string_view> lines);
+
+// What the reader found, in words: "counter layout, 312 entries,
+// description at column 20, continuation "|" at column 32 text at column
+// 34, 5 other lines".
+std::string LayoutWords(const Layout& layout);
+
+// Where the text of `line` starts as a continuation line of `continuation`,
+// or nothing when it is no such line.
+std::optional<std::size_t> ContinuationTextStart(std::string_view line,
+                                                 const Continuation& continuation);
+
+// The column a line's byte `at` stands in: its bytes before it counted one
+// column each, a tab to the next multiple of 8.
+int ColumnOf(std::string_view line, std::size_t at);
+
+}  // namespace corvenda
