@@ -34,26 +34,30 @@ class LineEndsLook {
     for (const char byte : bytes.substr(0, stop)) {
       lf_met_ = lf_met_ || byte == '\n';
       run_ = byte == '\n' ? 0 : run_ + (byte != '\0' ? 1 : 0);
-      if (run_ > longest_line_) {
-        decided_ = Unless();
-        return;
-      }
+      if (run_ > longest_line_) return Decide(WithoutCr());
     }
-    if (stop != std::string_view::npos) decided_ = bytes[stop] == '\r' ? LineEnds::kCrLf : Unless();
+    if (stop != std::string_view::npos) Decide(bytes[stop] == '\r' ? LineEnds::kCrLf : WithoutCr());
   }
   // Nothing while the bytes taken decide nothing.
-  std::optional<LineEnds> decided() const { return decided_; }
+  std::optional<LineEnds> decided() const {
+    return decided_ ? std::optional<LineEnds>(ends_) : std::nullopt;
+  }
   // At the file's end, or where nothing more of it can be read.
-  LineEnds Final() const { return decided_.value_or(Unless()); }
+  LineEnds Final() const { return decided_ ? ends_ : WithoutCr(); }
 
  private:
+  void Decide(LineEnds ends) {
+    ends_ = ends;
+    decided_ = true;
+  }
   // The line ends of a file without a CR.
-  LineEnds Unless() const { return lf_met_ ? LineEnds::kLf : LineEnds::kCrLf; }
+  LineEnds WithoutCr() const { return lf_met_ ? LineEnds::kLf : LineEnds::kCrLf; }
 
   std::size_t longest_line_;
   std::size_t run_ = 0;
   bool lf_met_ = false;
-  std::optional<LineEnds> decided_;
+  bool decided_ = false;
+  LineEnds ends_ = LineEnds::kCrLf;
 };
 
 }  // namespace corvenda

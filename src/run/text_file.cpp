@@ -136,7 +136,7 @@ bool TextFileReader::Refill() {
 void TextFileReader::DecideLineEnds() {
   LineEndsLook look(static_cast<std::size_t>(Text::kMaxLength));
   look.Take(std::string_view(buffer_.get(), filled_));
-  if (look.decided() || filled_ == 0) {
+  if (look.decided().has_value() || filled_ == 0) {
     line_ends_ = look.Final();
     return;
   }
