@@ -88,6 +88,10 @@ void ChangeReport::ReportHeld(const HeldListing& held) {
   Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends);
 }
 
+void ChangeReport::ReportLayout(const Text& name, const Layout& layout) {
+  printer_.Layout(name, LayoutWords(layout), layout.quickbbs());
+}
+
 void ChangeReport::Finish() {
   printer_.Summary();
   printer_.Flush();

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "files/files.h"
+#include "rewrap/layout.h"
 #include "run/listing.h"
 #include "run/listing_reader.h"
 #include "run/output_plan.h"
@@ -38,6 +39,12 @@ class ChangeReport {
   // `changed` of its entries would change. Reported now, or held when
   // another line names it too.
   void Checked(long long line, const Text& name, int changed, Listing& listing);
+  // The layout of the listing of control line `line` (--layout): reported
+  // at the last line that names the listing.
+  bool ReportsLayoutAt(long long line) const {
+    return !SharedName(line) || shared_.LastNaming(line);
+  }
+  void ReportLayout(const Text& name, const Layout& layout);
   // The summary, then what is held back goes out.
   void Finish();
   // The listings held when a problem or a stop ends the run come first, as

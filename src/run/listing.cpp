@@ -80,3 +80,32 @@ void JoinContinuationLines(Listing& listing, ContinuationForm form) {
 }
 
 }  // namespace corvenda
+
+namespace corvenda {
+
+std::vector<std::size_t> KeepRowsTogether(Listing& listing, const std::vector<bool>& continues) {
+  const std::string_view line_end = LineEndBytes(listing.line_ends);
+  std::vector<std::size_t> first_lines;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
+    ListingEntry& line = listing.entries[k];
+    if (kept > 0 && continues[k]) {
+      ListingEntry& above = listing.entries[kept - 1];
+      std::string rows(above.text.Bytes());
+      rows += line_end;
+      rows += line.text.Bytes();
+      above.text = Text(rows);
+      above.exact = false;
+      above.end = line.end;
+      ++above.read_lines;
+      continue;
+    }
+    if (kept != k) std::swap(listing.entries[kept], line);
+    first_lines.push_back(k);
+    ++kept;
+  }
+  listing.count = static_cast<int>(kept);
+  return first_lines;
+}
+
+}  // namespace corvenda

@@ -75,4 +75,11 @@ struct Listing {
 // Fails with kStringTooLong for a joined entry too long for a text.
 void JoinContinuationLines(Listing& listing, ContinuationForm form);
 
+// Puts each line that `continues` marks into the entry above it as it
+// stands, the listing's line end between them: an entry of a listing of
+// its own layout with its continuation lines, its rows. Gives the line
+// each entry now begins with. Fails with kStringTooLong for an entry too
+// long for a text.
+std::vector<std::size_t> KeepRowsTogether(Listing& listing, const std::vector<bool>& continues);
+
 }  // namespace corvenda

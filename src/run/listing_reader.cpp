@@ -64,6 +64,12 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
   return true;
 }
 
+// Entries that may be stored as the lines they were read from are
+// compared with those lines.
+bool KeepsOriginal(ListingUse use, const RewrapRule& rule) {
+  return use == ListingUse::kCompare || use == ListingUse::kLines || rule.joined();
+}
+
 }  // namespace
 
 int MostChangesDecided(ListingUse use) {
@@ -100,7 +106,7 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
     failure = std::current_exception();
   }
   if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, use, listing);
-  const bool keep_original = use == ListingUse::kCompare || rule.joined();
+  const bool keep_original = KeepsOriginal(use, rule);
   const std::string_view first(buffer.data(), got);
   LineEndsLook look(static_cast<std::size_t>(Text::kMaxLength));
   look.Take(first);
@@ -112,7 +118,7 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
   }
   // A failure met in a later block comes after lines that were all decided
   // plainly, and reading them line by line would meet it there as well.
-  if (!rule.joined()) {
+  if (!rule.joined() && use != ListingUse::kLines) {
     if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
   } else if (look.decided()) {
     TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), nullptr),
@@ -132,8 +138,9 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   // stay: those are decided without a text per line. Lines to be joined are
   // entries only once they are.
   const std::optional<PlainListing> plain =
-      rule.joined() ? std::nullopt
-                    : ScanPlainListing(whole, rule, MostChangesDecided(use), listing.max_lines);
+      rule.joined() || use == ListingUse::kLines
+          ? std::nullopt
+          : ScanPlainListing(whole, rule, MostChangesDecided(use), listing.max_lines);
   if (plain) {
     listing.count = plain->count;
     listing.decided_changes = plain->changes;
@@ -141,7 +148,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
     return true;
   }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
-  return ReadListing(reader, rule, use == ListingUse::kCompare || rule.joined(), listing);
+  return ReadListing(reader, rule, KeepsOriginal(use, rule), listing);
 }
 
 PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)

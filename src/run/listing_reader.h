@@ -21,7 +21,9 @@ namespace corvenda {
 // were read from, which a listing needs for its diff (--diff) and for
 // being held from one naming to the next (a listing that several control
 // lines name, under --check as under --diff).
-enum class ListingUse { kStore, kCount, kCompare };
+// A listing read for its layout is read line by line, every line an
+// entry, with its original bytes.
+enum class ListingUse { kStore, kCount, kCompare, kLines };
 
 // The most entries that may change in a listing read for `use` that is
 // still decided from its bytes, without reading its lines: counting needs

@@ -9,6 +9,9 @@
 namespace corvenda {
 namespace {
 
+constexpr int kLeastWidth = 40;
+constexpr int kMostWidth = 255;
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // A lone "-" and "-?" are taken as options too: no number is written so,
@@ -69,6 +72,12 @@ bool TakeValue(const std::string& option, std::string_view value, Options& optio
     if (count) options.max_lines = *count;
     return count.has_value();
   }
+  if (option == "--width") {
+    const std::optional<int> width = CountNamed(value);
+    if (!width || *width < kLeastWidth || *width > kMostWidth) return false;
+    options.width = width;
+    return true;
+  }
   return false;
 }
 
@@ -92,17 +101,32 @@ bool Take(std::string_view word, Options& options) {
     options.version = true;
   } else if (option == "--quiet" || option == "-q") {
     options.quiet = true;
+  } else if (option == "--layout") {
+    options.layout = true;
+  } else if (option == "--keep-layout") {
+    options.keep_layout = true;
   } else {
     return false;
   }
   return true;
 }
 
+// Whether the options taken so far go together: --layout reports and
+// re-wraps nothing.
+bool FitTogether(const Options& o) {
+  return !o.layout || !(o.check || o.diff || o.quiet || o.keep_layout || o.all_rows || o.lines ||
+                        o.join);
+}
+
 }  // namespace
 
+// An option that does not go with those before it is refused as one the
+// program does not know, and so is --width without --keep-layout, whose
+// rows it sets, each named by the option word as typed.
 Options ReadOptions(std::string_view tail) {
   tail = CutCommandTail(tail);
   Options options;
+  std::string width_word;
   std::size_t at = 0;
   while (at < tail.size()) {
     if (tail[at] == ' ') {
@@ -115,10 +139,18 @@ Options ReadOptions(std::string_view tail) {
     if (!IsOptionWord(word)) {
       if (!options.rest.empty()) options.rest += ' ';
       options.rest += word;
-    } else if (!Take(word, options) && options.unknown.empty()) {
-      options.unknown = word;
+      continue;
     }
+    const bool had_width = options.width.has_value();
+    if (!Take(word, options)) {
+      if (options.unknown.empty()) options.unknown = word;
+      continue;
+    }
+    if (!had_width && options.width) width_word = word;
+    if (!FitTogether(options) && options.unknown.empty()) options.unknown = word;
   }
+  // --width may stand before the option it serves.
+  if (options.unknown.empty() && options.width && !options.keep_layout) options.unknown = width_word;
   return options;
 }
 

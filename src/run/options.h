@@ -43,6 +43,12 @@ struct Options {
   std::optional<ContinuationForm> lines;
   // --max-lines=N: the most lines a listing may hold; 0 for no limit.
   int max_lines = kDefaultMaxLines;
+  // --layout: report the layout of each listing, store nothing.
+  bool layout = false;
+  // --keep-layout: re-wrap every listing in its own layout.
+  bool keep_layout = false;
+  // --width=N: the last column a row of --keep-layout may reach.
+  std::optional<int> width;
   // The first option word the program does not know, as it was typed;
   // empty when there is none.
   std::string unknown;
@@ -51,7 +57,11 @@ struct Options {
   std::string rest;
 
   friend bool operator==(const Options&, const Options&) = default;
-  bool stores() const { return !check && !diff; }
+  bool stores() const { return !check && !diff && !layout; }
+  // The last column a re-flowed row may reach: an 80-column screen never
+  // wraps it.
+  int row_width() const { return width.value_or(kDefaultWidth); }
+  static constexpr int kDefaultWidth = 79;
   // The continuation lines that are joined as a listing is read.
   std::optional<ContinuationForm> joined() const { return join ? join : lines; }
 };

@@ -18,6 +18,8 @@ static void PrintTo(const Options& options, std::ostream* out) {
        << (options.colour ? static_cast<int>(*options.colour) : -1) << ", version "
        << options.version << ", quiet " << options.quiet << ", join " << form(options.join)
        << ", lines " << form(options.lines) << ", max_lines " << options.max_lines
+       << ", layout " << options.layout << ", keep_layout " << options.keep_layout << ", width "
+       << options.width.value_or(-1)
        << ", unknown \"" << options.unknown << "\", rest \"" << options.rest << "\"}";
 }
 
@@ -77,6 +79,30 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {"--max-lines=-1", [](Options& o) { o.unknown = "--max-lines=-1"; }},
       {"--max-lines=", [](Options& o) { o.unknown = "--max-lines="; }},
       {"--max-lines", [](Options& o) { o.unknown = "--max-lines"; }},
+      // The layouts: --layout alone reports, --width sets the rows of
+      // --keep-layout, before or after it, from 40 to 255.
+      {"--layout", [](Options& o) { o.layout = true; }},
+      {"--LAYOUT --max-lines=5", [](Options& o) { o.layout = true; o.max_lines = 5; }},
+      {"--keep-layout 5", [](Options& o) { o.keep_layout = true; o.rest = "5"; }},
+      {"--keep-layout --width=40", [](Options& o) { o.keep_layout = true; o.width = 40; }},
+      {"--width=255 --keep-layout --all-rows",
+       [](Options& o) { o.keep_layout = true; o.width = 255; o.all_rows = true; }},
+      {"--keep-layout --check --width=100",
+       [](Options& o) { o.keep_layout = true; o.check = true; o.width = 100; }},
+      {"--keep-layout --width=39", [](Options& o) { o.keep_layout = true; o.unknown = "--width=39"; }},
+      {"--keep-layout --width=256", [](Options& o) { o.keep_layout = true; o.unknown = "--width=256"; }},
+      {"--keep-layout --width=", [](Options& o) { o.keep_layout = true; o.unknown = "--width="; }},
+      {"--Width=80", [](Options& o) { o.width = 80; o.unknown = "--Width=80"; }},
+      {"--width=80 --layout", [](Options& o) { o.width = 80; o.layout = true; o.unknown = "--width=80"; }},
+      {"--layout --check", [](Options& o) { o.layout = true; o.check = true; o.unknown = "--check"; }},
+      {"--diff --layout", [](Options& o) { o.layout = true; o.diff = true; o.unknown = "--layout"; }},
+      {"--layout -q", [](Options& o) { o.layout = true; o.quiet = true; o.unknown = "-q"; }},
+      {"--keep-layout --layout",
+       [](Options& o) { o.layout = true; o.keep_layout = true; o.unknown = "--layout"; }},
+      {"--layout --lines=|",
+       [](Options& o) { o.layout = true; o.lines = ContinuationForm{'|'}; o.unknown = "--lines=|"; }},
+      {"--layout --all-rows", [](Options& o) { o.layout = true; o.all_rows = true; o.unknown = "--all-rows"; }},
+      {"--layout --join", [](Options& o) { o.layout = true; o.join = ContinuationForm{}; o.unknown = "--join"; }},
       // Words that no option starts like stay with the number, as typed.
       {"-3", [](Options& o) { o.rest = "-3"; }},
       {"1  2", [](Options& o) { o.rest = "1 2"; }},

@@ -67,8 +67,21 @@ void ReportPrinter::DiffLine(std::string_view line) {
   Line(header ? kHeaderColour : ColourOf(line), line);
 }
 
+void ReportPrinter::Layout(const Text& name, std::string_view words, bool quickbbs) {
+  ++layouts_;
+  if (quickbbs) ++quickbbs_layouts_;
+  Line(kNameColour, std::string(name.Bytes()) + ": " + std::string(words) + "\n");
+}
+
 void ReportPrinter::Summary() {
   if (!list_) return;
+  if (layouts_ > 0) {
+    const int others = layouts_ - quickbbs_layouts_;
+    Line(kPlainColour, std::to_string(layouts_) + (layouts_ == 1 ? " listing, " : " listings, ") +
+                           std::to_string(quickbbs_layouts_) + " QuickBBS, " + std::to_string(others) +
+                           (others == 1 ? " of another layout\n" : " of other layouts\n"));
+    return;
+  }
   std::string summary = std::to_string(listings_checked_) +
                         (listings_checked_ == 1 ? " listing" : " listings") + " checked, ";
   summary += listings_changed_ == 0

@@ -36,6 +36,9 @@ class ReportPrinter {
   // diff, if one is wanted, follows line by line.
   void Checked(const Text& name, int changed_lines);
   void DiffLine(std::string_view line);
+  // A listing's layout in words (--layout), and whether it is QuickBBS.
+  void Layout(const Text& name, std::string_view words, bool quickbbs);
+  // The summary of the listings checked, or of the layouts reported.
   void Summary();
   // Sends what is held back, before anything else reaches the output.
   void Flush() { if (!screen_) out_.Flush(); }
@@ -53,6 +56,9 @@ class ReportPrinter {
   bool colour_;
   int listings_checked_ = 0;
   int listings_changed_ = 0;
+  // Of --layout: the listings reported, and those of the QuickBBS layout.
+  int layouts_ = 0;
+  int quickbbs_layouts_ = 0;
   long long lines_changed_ = 0;
   // Of the diff being shown: the "---" and "+++" lines still to come.
   int header_lines_ = 0;

@@ -1,13 +1,17 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/files.h"
 #include "host/stop_request.h"
+#include "rewrap/layout.h"
+#include "rewrap/reflow.h"
 #include "run/command_tail.h"
 #include "run/control_file.h"
 #include "run/texts.h"
@@ -23,6 +27,7 @@ Text Banner() {
 }
 Text Heading() { return texts::kEsc + Text("Trimming files listings "); }
 Text CheckingHeading() { return Text("Checking files listings") + texts::kCrLf; }
+Text LayoutHeading() { return Text("Reading the layouts of files listings") + texts::kCrLf; }
 Text CursorBackOverDots(long long count) {
   std::string sequence = "[";
   sequence += std::to_string(count);
@@ -86,6 +91,7 @@ int Run::Steps(std::string_view command_tail) {
         break;
     }
     Finish();
+    if (listing_kept_) return ProblemStatus();
     if (change_report_ && change_report_->listings_changed() > 0) return kExitWouldChange;
     return kExitSuccess;
   } catch (const Failure& failure) {
@@ -120,7 +126,9 @@ bool Run::TrimmingRun() {
   if (plan_.ShowsProgress()) {
     plan_.console().ShowText(texts::kCrLf);
     plan_.console().ShowText(Banner());
-    plan_.console().ShowText(change_report_ ? CheckingHeading() : Heading());
+    plan_.console().ShowText(options_.layout ? LayoutHeading()
+                             : change_report_ ? CheckingHeading()
+                                              : Heading());
   }
   run_stage_ = RunStage::kControlFile;
   CountControlLines();
@@ -188,7 +196,9 @@ void Run::ProcessArea(TextFileReader& control_file) {
   run_stage_ = RunStage::kControlFile;
   Text control_line = control_file.ReadLine();
   ++control_line_;
-  if (TakeAreaPath(control_line)) {
+  if (options_.layout && TakeAreaPath(control_line)) {
+    ReportLayout();
+  } else if (TakeAreaPath(control_line)) {
     run_stage_ = RunStage::kListing;
     LoadListing();
     run_stage_ = RunStage::kLines;
@@ -218,6 +228,7 @@ bool Run::TakeAreaPath(const Text& control_line) {
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
 
 ListingUse Run::Use() const {
+  if (options_.layout || options_.keep_layout) return ListingUse::kLines;
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
 }
 
@@ -230,6 +241,79 @@ void Run::LoadListing() {
   }
 }
 
+namespace {
+
+// The lines of the listing read, every line an entry.
+std::vector<std::string_view> LinesOf(const Listing& listing) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(listing.count));
+  for (const ListingEntry& entry : listing.Entries()) lines.push_back(entry.text.Bytes());
+  return lines;
+}
+
+}  // namespace
+
+// A listing that another line names too is reported at its last naming,
+// and read only then.
+void Run::ReportLayout() {
+  if (!change_report_->ReportsLayoutAt(control_line_)) return;
+  run_stage_ = RunStage::kListing;
+  LoadListing();
+  run_stage_ = RunStage::kLines;
+  const std::vector<std::string_view> lines = LinesOf(*listing_);
+  change_report_->ReportLayout(ListingName(), ReadLayout(lines));
+}
+
+bool Run::KeepLayout() {
+  Listing& listing = *listing_;
+  const Layout layout = ReadLayout(LinesOf(listing));
+  if (layout.quickbbs()) return false;
+  const int width = options_.row_width();
+  if (!LeavesRoomForText(layout, width)) {
+    // Kept as it is; the run goes on.
+    listing_kept_ = true;
+    plan_.Diagnose(std::string(ListingName().Bytes()) + ": the text column " +
+                   std::to_string(std::max(layout.description_column, layout.continuation.text_column)) +
+                   " leaves fewer than " + std::to_string(kLeastTextColumns) +
+                   " columns within the width " + std::to_string(width) + "; kept as it is");
+    return true;
+  }
+  std::vector<bool> continues(layout.lines.size());
+  for (std::size_t k = 0; k < continues.size(); ++k) {
+    continues[k] = layout.lines[k].role == LineRole::kContinuation;
+  }
+  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, continues);
+  const std::string_view line_end = LineEndBytes(listing.line_ends);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
+    ListingEntry& entry = listing.entries[k];
+    const LineReading& first = layout.lines[first_lines[k]];
+    // An entry without the listing's fields, and every other line, stays.
+    if (first.role == LineRole::kEntry && (first.fields || layout.fields.empty())) {
+      std::vector<std::string_view> rows;
+      std::string_view text = entry.text.Bytes();
+      for (std::size_t cut = text.find(line_end); cut != std::string_view::npos; cut = text.find(line_end)) {
+        rows.push_back(text.substr(0, cut));
+        text.remove_prefix(cut + line_end.size());
+      }
+      rows.push_back(text);
+      if (const auto flowed = ReflowEntry(rows, first, layout, width)) {
+        std::string stored = flowed->front();
+        for (std::size_t r = 1; r < flowed->size(); ++r) {
+          stored += line_end;
+          stored += (*flowed)[r];
+        }
+        entry.text = Text(stored);
+      }
+    }
+    entry.exact = listing.StandsAsStored(k);
+    if (!entry.exact) changed_entries_ += entry.read_lines;
+  }
+  if (listing.max_lines != 0 && listing.StoredLines() > listing.max_lines) {
+    Fail(FailureKind::kSubscriptOutOfRange);
+  }
+  return true;
+}
+
 void Run::RewrapListing() {
   changed_entries_ = 0;
   Listing& listing = *listing_;
@@ -237,6 +321,7 @@ void Run::RewrapListing() {
     changed_entries_ = *listing.decided_changes;
     return;
   }
+  if (options_.keep_layout && KeepLayout()) return;
   // A joined entry too long for a text fails here, as a result would.
   if (rule_.joined()) JoinContinuationLines(listing, *rule_.joined());
   // --check alone only counts the entries that change, and builds no

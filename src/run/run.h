@@ -53,6 +53,11 @@ class Run {
   ListingUse Use() const;
   void LoadListing();
   void RewrapListing();
+  // --layout: what the reader finds of the listing, reported.
+  void ReportLayout();
+  // --keep-layout: false for a QuickBBS listing, which the rule re-wraps
+  // as it does without it.
+  bool KeepLayout();
   // Whether the rule changes the entry; the entry becomes its result unless
   // the run `counts_only`.
   bool RewrapChanges(ListingEntry& entry, bool counts_only) const;
@@ -79,6 +84,9 @@ class Run {
   ListingBuffer listing_buffer_;
   // Entries that the re-wrap, or writing them back, changes.
   int changed_entries_ = 0;
+  // A listing was kept as it was, named in a diagnostic: the run ends
+  // with the status of a problem.
+  bool listing_kept_ = false;
 };
 
 }  // namespace corvenda
