@@ -47,6 +47,17 @@ std::vector<std::string> Flow(std::string first_prefix, const std::string& prefi
   return rows;
 }
 
+// The first row up to its description, byte for byte; an entry line
+// without a description gets its words from the description column on.
+std::string FirstPrefix(std::string_view row, const LineReading& first, const Layout& layout) {
+  std::string prefix(row.substr(0, first.text));
+  if (first.text < row.size()) return prefix;
+  prefix.erase(prefix.find_last_not_of(' ') + 1);
+  const auto column = static_cast<std::size_t>(std::max(layout.description_column - 1, 0));
+  prefix.resize(std::max(prefix.size() + 1, column), ' ');
+  return prefix;
+}
+
 }  // namespace
 
 bool LeavesRoomForText(const Layout& layout, int width) {
@@ -89,21 +100,15 @@ std::optional<std::vector<std::string>> ReflowEntry(std::span<const std::string_
   }
   if (words.empty()) return std::nullopt;
   const std::string prefix = ContinuationPrefix(layout);
+  std::vector<std::string> flowed;
   if (long_description) {
-    std::vector<std::string> flowed = {std::string(rows[0])};
+    flowed = {std::string(rows[0])};
     for (std::string& row : Flow(prefix, prefix, words, width)) flowed.push_back(std::move(row));
-    return flowed;
+  } else {
+    flowed = Flow(FirstPrefix(rows[0], first, layout), prefix, words, width);
   }
-  // An entry line without a description gets its words from the
-  // description column on.
-  std::string first_prefix(rows[0].substr(0, first.text));
-  if (first.text >= rows[0].size()) {
-    first_prefix.erase(first_prefix.find_last_not_of(' ') + 1);
-    first_prefix.resize(std::max(first_prefix.size() + 1,
-                                 static_cast<std::size_t>(std::max(layout.description_column - 1, 0))),
-                        ' ');
-  }
-  return Flow(std::move(first_prefix), prefix, words, width);
+  // Rows of words too long to move stay as they are.
+  if (std::equal(flowed.begin(), flowed.end(), rows.begin(), rows.end())) return std::nullopt;
+  return flowed;
 }
-
 }  // namespace corvenda
