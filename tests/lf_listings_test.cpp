@@ -59,6 +59,7 @@ TEST(LfListingTest, EveryModeTreatsItAsItsCrLfTwin) {
       {"5"},           {"--all-rows", "3"},     {"--lines", "5"},       {"--lines=|", "2"},
       {"--join", "5"}, {"--max-lines=9", "5"},  {"-q", "5"},            {"--check", "5"},
       {"--diff", "5"}, {"--check", "--lines", "5"}, {"--diff", "--join=|", "0"},
+      {"--keep-layout", "5"}, {"--diff", "--keep-layout", "--width=50"},
   };
   const std::string crlf = CrLfListing();
   for (const std::vector<std::string>& args : modes) {

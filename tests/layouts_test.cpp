@@ -1,0 +1,280 @@
+// End-to-end: a board of listings in the layouts of other boards and
+// CD-ROM collections, read by --layout, re-wrapped in their own layouts by
+// --keep-layout, and left to the default rule's own where they are QuickBBS.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "sample_listings.h"
+
+namespace corvenda::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A line of pieces, each starting at its column (from 1).
+std::string At(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string line;
+  for (const auto& [column, text] : pieces) {
+    line.resize(static_cast<std::size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+const std::string kLongWords =
+    "the whole first episode, with words enough to run past the width of the screen";
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string CounterListing() {
+  std::vector<std::string> lines = {" Games from the CD-ROM", " ------------------", ""};
+  for (int n = 0; n < 6; ++n) {
+    lines.push_back(At({{1, "DOOM" + std::to_string(n) + ".ZIP"}, {15, "[4]"}, {20, "DOOM v1.9, " + kLongWords}}));
+    lines.push_back(At({{32, "| with sound and music."}}));
+  }
+  return CrLf(lines);
+}
+
+std::string SizeDateListing() {
+  std::vector<std::string> lines;
+  for (int n = 0; n < 6; ++n) {
+    lines.push_back(At({{1, "QMODEM" + std::to_string(n) + ".ZIP"}, {17, "413220"}, {25, "06-14-93"},
+                        {35, "Qmodem Pro 4.5, terminal with scripts"}}));
+    lines.push_back(At({{35, "and a host mode. Shareware, " + kLongWords}}));
+  }
+  return CrLf(lines);
+}
+
+std::string DateListing() {
+  std::vector<std::string> lines;
+  for (int n = 0; n < 5; ++n) {
+    lines.push_back(At({{1, "GOAT" + std::to_string(n) + ".ZIP"}, {15, "04/28/93"}, {24, "PCX pictures of a goat"}}));
+    lines.push_back(" PCX pictures of a goat, 16 colours, " + kLongWords);
+  }
+  return CrLf(lines);
+}
+
+std::string QuickBbsListing() { return MakeListing(8, 120, 7); }
+
+struct MixedBoard {
+  MixedBoard() {
+    board.Write("FLSEARCH.CTL", "CD\\GAMES g\r\nCD\\COMMS c\r\nCD\\PICS p\r\nLOCAL l\r\ncd\\games again\r\n");
+    board.Write("CD/GAMES/FILES.BBS", CounterListing());
+    board.Write("CD/COMMS/FILES.BBS", SizeDateListing());
+    board.Write("CD/PICS/FILES.BBS", DateListing());
+    board.Write("LOCAL/FILES.BBS", QuickBbsListing());
+  }
+  Board board;
+};
+
+TEST(LayoutsTest, TheLayoutOfEachListingIsReportedOnce) {
+  MixedBoard mixed;
+  const auto before = mixed.board.Snapshot();
+  const RunResult run = mixed.board.Run({"--layout"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "CD\\COMMS\\FILES.BBS: size, date layout, 6 entries, description at column 35, continuation "
+            "spaces, text at column 35, 0 other lines\n"
+            "CD\\PICS\\FILES.BBS: date layout, 5 entries, description at column 24, continuation one "
+            "space, long descriptions, 0 other lines\n"
+            "LOCAL\\FILES.BBS: QuickBBS layout, 8 entries, description at column 14, no continuation "
+            "lines, 0 other lines\n"
+            "cd\\games\\FILES.BBS: counter layout, 6 entries, description at column 20, continuation "
+            "\"|\" at column 32 text at column 34, 3 other lines\n"
+            "4 listings, 1 QuickBBS, 3 of other layouts\n");
+  EXPECT_EQ(mixed.board.Snapshot(), before) << "--layout stores nothing";
+}
+
+// Every line of `listing` within `width`, or a row of one word (after
+// `head`, on an entry's line).
+void ExpectRowsWithin(const std::string& listing, int width, const std::string& head = "\n") {
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int columns = 0;
+    for (const char byte : line) columns = byte == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+    if (columns <= width) continue;
+    const std::size_t text =
+        line.starts_with(head) ? head.size() : line.find_first_not_of(" |\t");
+    EXPECT_EQ(line.find(' ', text), std::string::npos) << line;
+  }
+}
+
+TEST(LayoutsTest, KeepLayoutReflowsEachListingInItsOwnLayout) {
+  MixedBoard mixed;
+  const RunResult diff = mixed.board.Run({"--diff", "--keep-layout", "5"});
+  ASSERT_EQ(diff.status, 1);
+  MixedBoard stored;
+  ASSERT_EQ(stored.board.Run({"--keep-layout", "5"}).status, 0);
+  EXPECT_EQ(stored.board.Read("CD/GAMES/FILES.BBS").substr(0, 200),
+            CrLf({" Games from the CD-ROM", " ------------------", "",
+                  "DOOM0.ZIP     [4]  DOOM v1.9, the whole first episode, with words enough to run",
+                  "                               | past the width of the screen with sound and"})
+                .substr(0, 200));
+  for (const char* name : {"CD/GAMES/FILES.BBS", "CD/COMMS/FILES.BBS", "CD/PICS/FILES.BBS"}) {
+    ExpectRowsWithin(stored.board.Read(name), 79);
+  }
+  // The QuickBBS listing gets what a run without --keep-layout gives it.
+  EXPECT_EQ(stored.board.Read("LOCAL/FILES.BBS"), Rewrapped(QuickBbsListing(), 5));
+
+  if (std::system("patch --version >/dev/null 2>&1") == 0) {
+    const std::string diff_file = (mixed.board.root().parent_path() / "layouts.diff").string();
+    {
+      std::ofstream out(diff_file, std::ios::binary);
+      out << diff.out;
+    }
+    const std::string patch =
+        "cd '" + mixed.board.root().string() + "' && patch -p0 --quiet --binary < '" + diff_file + "'";
+    EXPECT_EQ(std::system(patch.c_str()), 0);
+    fs::remove(diff_file);
+    EXPECT_EQ(mixed.board.Snapshot(), stored.board.Snapshot());
+  }
+  const auto once = stored.board.Snapshot();
+  EXPECT_EQ(stored.board.Run({"--check", "--keep-layout", "5"}).status, 0) << "a second run changes nothing";
+  ASSERT_EQ(stored.board.Run({"--keep-layout", "5"}).status, 0);
+  EXPECT_EQ(stored.board.Snapshot(), once);
+}
+
+// A QuickBBS listing, odd bytes and all, gets under --keep-layout exactly
+// what every mode gives it without, whatever the number and options.
+TEST(LayoutsTest, AQuickBbsBoardIsTheSameWithAndWithoutKeepLayout) {
+  const std::vector<std::string> listings = {
+      QuickBbsListing(), MakeListing(30, 65, 2) + "lone CR\rLF\ninside\r\n\x1A" + "tail",
+      Rewrapped(MakeListing(12, 200, 5), 5), std::string("A.ZIP\0 x\r\n") + MakeListing(3, 300, 9) + "no end",
+      MakeListing(4, 150, 4) + "                   | a continuation line\r\n"};
+  const std::vector<std::vector<std::string>> modes = {
+      {"5"}, {"0"}, {"--all-rows", "3"}, {"--lines", "5"}, {"--join=|", "2"}, {"--check", "5"}, {"--diff", "5"},
+      {"--max-lines=20", "5"}};
+  for (const std::vector<std::string>& args : modes) {
+    Board plain, kept;
+    for (Board* board : {&plain, &kept}) {
+      std::string control;
+      for (std::size_t k = 0; k < listings.size(); ++k) {
+        board->Write("A" + std::to_string(k) + "/FILES.BBS", listings[k]);
+        control += "A" + std::to_string(k) + "\r\n";
+      }
+      board->Write("FLSEARCH.CTL", control);
+    }
+    std::vector<std::string> with = args;
+    with.insert(with.begin(), "--keep-layout");
+    const RunResult without_it = plain.Run(args);
+    const RunResult with_it = kept.Run(with);
+    EXPECT_EQ(with_it.status, without_it.status) << args[0];
+    EXPECT_EQ(with_it.out, without_it.out) << args[0];
+    EXPECT_EQ(kept.Snapshot(), plain.Snapshot()) << args[0];
+  }
+}
+
+// Random entries in each layout, re-flowed at random widths: the words of
+// every entry come back in their order, every row within the width, and a
+// second run changes nothing.
+TEST(LayoutsTest, ReflowKeepsEveryWordInOrderWithinTheWidth) {
+  std::mt19937 random(30);
+  const auto word = [&] {
+    static const char* const kWords[] = {"a", "word", "description", "v1.9", "(c)", "386", "longer-word",
+                                         "x"};
+    std::string w = kWords[random() % 8];
+    if (random() % 40 == 0) w = std::string(50 + random() % 40, 'w');
+    return w;
+  };
+  const auto words = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? " " : "") + word();
+    return text;
+  };
+  struct Shape {
+    const char* head;        // the name and fields, up to the description
+    std::string under;       // what a continuation line holds before its text
+  } shapes[] = {{"F.ZIP         [4]  ", std::string(31, ' ') + "| "},
+                {"F.ZIP           413220  06-14-93  ", std::string(34, ' ')},
+                {"F.ZIP      [00]  ", "\t\t  "},
+                {"F.ZIP        ", std::string(18, ' ')}};
+  for (int round = 0; round < 40; ++round) {
+    const Shape& shape = shapes[round % 4];
+    const int width = 45 + static_cast<int>(random() % 100);
+    std::vector<std::string> lines;
+    std::vector<std::string> entry_words;
+    for (int n = 0; n < 6 + static_cast<int>(random() % 6); ++n) {
+      const std::string first = words(1 + static_cast<int>(random() % 20));
+      const std::string rest = words(1 + static_cast<int>(random() % 20));
+      lines.push_back(shape.head + first);
+      lines.push_back(shape.under + rest);
+      entry_words.push_back(first + " " + rest);
+    }
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", CrLf(lines));
+    const RunResult run = board.Run({"--keep-layout", "--width=" + std::to_string(width)});
+    ASSERT_EQ(run.status, 0) << round << run.err << run.out;
+    const std::string stored = board.Read("A/FILES.BBS");
+    ExpectRowsWithin(stored, width, shape.head);
+    // The words of each entry, read back.
+    std::vector<std::string> read_words;
+    std::istringstream in(stored);
+    std::string line;
+    const std::string head = shape.head;
+    while (std::getline(in, line)) {
+      line.pop_back();
+      const bool entry = line.compare(0, head.size(), head) == 0;
+      std::string text = entry ? line.substr(head.size()) : line.substr(line.find_first_not_of(" \t|"));
+      if (entry) {
+        read_words.push_back(text);
+      } else {
+        read_words.back() += " " + text;
+      }
+    }
+    EXPECT_EQ(read_words, entry_words) << round << " at width " << width;
+    EXPECT_EQ(board.Run({"--check", "--keep-layout", "--width=" + std::to_string(width)}).status, 0)
+        << round;
+  }
+}
+
+// A listing whose description column leaves too few columns within the
+// width is kept as it is and named; the next area is still re-wrapped.
+TEST(LayoutsTest, AListingWithoutRoomForTextIsKeptAndNamed) {
+  Board board;
+  std::vector<std::string> lines;
+  for (int n = 0; n < 6; ++n) {
+    lines.push_back(At({{1, "F" + std::to_string(n) + ".ZIP"}, {40, "[1]"}, {45, kLongWords}}));
+  }
+  board.Write("FLSEARCH.CTL", "NARROW\r\nLOCAL\r\n");
+  board.Write("NARROW/FILES.BBS", CrLf(lines));
+  board.Write("LOCAL/FILES.BBS", QuickBbsListing());
+  const RunResult run = board.Run({"--keep-layout", "--width=50"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "corvenda: NARROW\\FILES.BBS: the text column 45 leaves fewer than 10 columns within the "
+            "width 50; kept as it is\n");
+  EXPECT_EQ(board.Read("NARROW/FILES.BBS"), CrLf(lines));
+  EXPECT_EQ(board.Read("LOCAL/FILES.BBS"), Rewrapped(QuickBbsListing(), 0));
+  EXPECT_EQ(board.Run({"--check", "--keep-layout", "--width=50"}).status, 2);
+}
+
+TEST(LayoutsTest, TheLayoutOptionsAreRefusedWithWhatTheyDoNotServe) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--layout", "--check"}, {"--layout", "-q"}, {"--layout", "--keep-layout"},
+           {"--layout", "--lines"}, {"--width=80"}, {"--keep-layout", "--width=39"}}) {
+    MixedBoard mixed;
+    const auto before = mixed.board.Snapshot();
+    const RunResult run = mixed.board.Run(args);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.err, "corvenda: Unknown option: " + args.back() + "\n") << args[0];
+    EXPECT_EQ(mixed.board.Snapshot(), before);
+  }
+}
+
+}  // namespace
+}  // namespace corvenda::testing
