@@ -97,6 +97,22 @@ TEST(LayoutsTest, TheLayoutOfEachListingIsReportedOnce) {
   EXPECT_EQ(mixed.board.Snapshot(), before) << "--layout stores nothing";
 }
 
+// Without --keep-layout, --check names the layout the default rule would
+// break, where the listing has fields.
+TEST(LayoutsTest, CheckNamesALayoutWithFields) {
+  MixedBoard mixed;
+  const RunResult run = mixed.board.Run({"--check", "5"});
+  EXPECT_EQ(run.status, 1);
+  std::istringstream lines(run.out);
+  std::vector<std::string> found;
+  for (std::string line; std::getline(lines, line);) found.push_back(line.substr(line.find(" would change")));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       " would change (size, date layout: --keep-layout keeps it)",
+                       " would change (date layout: --keep-layout keeps it)", " would change",
+                       " would change (counter layout: --keep-layout keeps it)",
+                       " would change (31 lines)"}));
+}
+
 // Every line of `listing` within `width`, or a row of one word (after
 // `head`, on an entry's line).
 void ExpectRowsWithin(const std::string& listing, int width, const std::string& head = "\n") {

@@ -317,6 +317,22 @@ std::string LayoutWords(const Layout& layout) {
   return words;
 }
 
+bool MayCarryFields(std::string_view bytes) {
+  constexpr int kLinesLookedAt = 50;
+  int named = 0, carrying = 0;
+  std::size_t at = 0;
+  while (at < bytes.size() && named < kLinesLookedAt) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    const std::string_view line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (!StartsWithName(line)) continue;
+    ++named;
+    const std::size_t after = SkipSpaces(line, std::min(line.find(' '), line.size()));
+    if (after < line.size() && (IsDigit(line[after]) || line[after] == '[')) ++carrying;
+  }
+  return carrying >= kLeastEntries;
+}
+
 int ColumnOf(std::string_view line, std::size_t at) {
   int column = 1;
   for (std::size_t k = 0; k < at && k < line.size(); ++k) {

@@ -54,17 +54,20 @@ std::unique_ptr<InputFile> ChangeReport::HeldInput(long long line) {
   return std::make_unique<HeldBytesInput>(held->StoredBytes());
 }
 
-void ChangeReport::Checked(long long line, const Text& name, int changed, Listing& listing) {
-  if (const std::string* shared = SharedName(line)) return Hold(line, *shared, name, changed, listing);
+void ChangeReport::Checked(long long line, const Text& name, int changed, Listing& listing,
+                           const std::string& layout_note) {
+  if (const std::string* shared = SharedName(line)) {
+    return Hold(line, *shared, name, changed, listing, layout_note);
+  }
   // A listing decided from its bytes holds no entries, and needs none.
   const std::span<const ListingEntry> entries =
       changed > 0 && printer_.wants_diff() ? listing.Entries() : std::span<const ListingEntry>();
-  Report(name, changed, listing.original, entries, listing.line_ends);
+  Report(name, changed, listing.original, entries, listing.line_ends, layout_note);
 }
 
 // What this naming leaves is what the next one reads; the last reports.
 void ChangeReport::Hold(long long line, const std::string& shared, const Text& name, int changed,
-                        Listing& listing) {
+                        Listing& listing, const std::string& layout_note) {
   HeldListing* held = shared_.Held(shared);
   if (changed > 0) {
     const std::span<const ListingEntry> entries = listing.Entries();
@@ -72,6 +75,7 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
       held = &shared_.Hold(shared);
       held->original = std::move(listing.original);
       held->line_ends = listing.line_ends;
+      held->layout_note = layout_note;
       held->ends.clear();
       for (const ListingEntry& entry : entries) held->ends.push_back(entry.end);
     }
@@ -85,7 +89,8 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
 }
 
 void ChangeReport::ReportHeld(const HeldListing& held) {
-  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends);
+  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends,
+         held.layout_note);
 }
 
 void ChangeReport::ReportLayout(const Text& name, const Layout& layout) {
@@ -103,8 +108,9 @@ void ChangeReport::Flush() {
 }
 
 void ChangeReport::Report(const Text& name, int changed, std::string_view original,
-                          std::span<const ListingEntry> entries, LineEnds ends) {
-  printer_.Checked(name, changed);
+                          std::span<const ListingEntry> entries, LineEnds ends,
+                          std::string_view note) {
+  printer_.Checked(name, changed, note);
   if (changed == 0 || !printer_.wants_diff()) return;
   // A person reads the DOS name on the screen; patch(1) opens the host's.
   const std::string diff_name =

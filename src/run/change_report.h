@@ -38,7 +38,9 @@ class ChangeReport {
   // The listing of control line `line`, named `name`, re-wrapped:
   // `changed` of its entries would change. Reported now, or held when
   // another line names it too.
-  void Checked(long long line, const Text& name, int changed, Listing& listing);
+  // `layout_note` names a layout that the default rule breaks.
+  void Checked(long long line, const Text& name, int changed, Listing& listing,
+               const std::string& layout_note);
   // The layout of the listing of control line `line` (--layout): reported
   // at the last line that names the listing.
   bool ReportsLayoutAt(long long line) const {
@@ -54,12 +56,12 @@ class ChangeReport {
  private:
   const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void Hold(long long line, const std::string& shared, const Text& name, int changed,
-            Listing& listing);
+            Listing& listing, const std::string& layout_note);
   void ReportHeld(const HeldListing& held);
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.
   void Report(const Text& name, int changed, std::string_view original,
-              std::span<const ListingEntry> entries, LineEnds ends);
+              std::span<const ListingEntry> entries, LineEnds ends, std::string_view note = {});
 
   FileSystem& files_;
   ReportPrinter printer_;

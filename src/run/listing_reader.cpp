@@ -105,7 +105,8 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
   } catch (...) {
     failure = std::current_exception();
   }
-  if (whole) return ReadWholeListing(std::string_view(buffer.data(), got), rule, use, listing);
+  buffer.set_whole(whole ? std::string_view(buffer.data(), got) : std::string_view());
+  if (whole) return ReadWholeListing(buffer.whole(), rule, use, listing);
   const bool keep_original = KeepsOriginal(use, rule);
   const std::string_view first(buffer.data(), got);
   LineEndsLook look(static_cast<std::size_t>(Text::kMaxLength));

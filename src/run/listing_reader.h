@@ -40,11 +40,16 @@ class ListingBuffer {
   std::size_t size() const { return size_; }
   // Makes it `size` bytes, the first `kept` of them as they were.
   void Resize(std::size_t size, std::size_t kept = 0);
+  // The bytes of the listing read last, when it was read whole into the
+  // buffer; empty otherwise.
+  std::string_view whole() const { return whole_; }
+  void set_whole(std::string_view whole) { whole_ = whole; }
 
  private:
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  std::string_view whole_;
 };
 
 // A listing up to this size is read whole before its lines are taken, and

@@ -45,13 +45,15 @@ const char* ColourOf(std::string_view line) {
 
 }  // namespace
 
-void ReportPrinter::Checked(const Text& name, int changed_lines) {
+void ReportPrinter::Checked(const Text& name, int changed_lines, std::string_view note) {
   ++listings_checked_;
   if (changed_lines == 0) return;
   ++listings_changed_;
   lines_changed_ += changed_lines;
   if (list_) {
-    Line(kNameColour, std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change\n");
+    std::string line = std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change";
+    if (!note.empty()) line += " (" + std::string(note) + ")";
+    Line(kNameColour, line + "\n");
   }
   header_lines_ = 2;
 }

@@ -34,7 +34,8 @@ class ReportPrinter {
 
   // A listing that was checked; `changed_lines` 0 for one that stays. Its
   // diff, if one is wanted, follows line by line.
-  void Checked(const Text& name, int changed_lines);
+  // `note`, when not empty, follows the count in brackets.
+  void Checked(const Text& name, int changed_lines, std::string_view note = {});
   void DiffLine(std::string_view line);
   // A listing's layout in words (--layout), and whether it is QuickBBS.
   void Layout(const Text& name, std::string_view words, bool quickbbs);

@@ -206,7 +206,8 @@ void Run::ProcessArea(TextFileReader& control_file) {
     run_stage_ = RunStage::kStoring;
     if (change_report_) {
       host_.files.CheckStorable(ListingName());
-      change_report_->Checked(control_line_, ListingName(), changed_entries_, *listing_);
+      change_report_->Checked(control_line_, ListingName(), changed_entries_, *listing_,
+                              LayoutNote());
     } else if (changed_entries_ == 0) {
       // Nothing to write, but a listing that could not be stored is still
       // reported as one.
@@ -262,6 +263,25 @@ void Run::ReportLayout() {
   run_stage_ = RunStage::kLines;
   const std::vector<std::string_view> lines = LinesOf(*listing_);
   change_report_->ReportLayout(ListingName(), ReadLayout(lines));
+}
+
+// Named for a listing read whole, whose first lines may carry fields:
+// looked for in a few lines, so that --check over QuickBBS listings costs
+// what it did.
+std::string Run::LayoutNote() {
+  if (changed_entries_ == 0 || options_.keep_layout || !plan_.ReportLists() ||
+      !MayCarryFields(listing_buffer_.whole())) {
+    return {};
+  }
+  TextFileReader reader(std::make_unique<BytesInputFile>(listing_buffer_.whole()));
+  std::vector<Text> read;
+  while (!reader.AtEnd()) read.push_back(reader.ReadLine());
+  std::vector<std::string_view> lines;
+  for (const Text& line : read) lines.push_back(line.Bytes());
+  const Layout layout = ReadLayout(lines);
+  if (layout.fields.empty()) return {};
+  const std::string words = LayoutWords(layout);
+  return words.substr(0, words.find(" layout,")) + " layout: --keep-layout keeps it";
 }
 
 bool Run::KeepLayout() {

@@ -58,6 +58,8 @@ class Run {
   // --keep-layout: false for a QuickBBS listing, which the rule re-wraps
   // as it does without it.
   bool KeepLayout();
+  // What --check says of a listing's layout that the default rule breaks.
+  std::string LayoutNote();
   // Whether the rule changes the entry; the entry becomes its result unless
   // the run `counts_only`.
   bool RewrapChanges(ListingEntry& entry, bool counts_only) const;
