@@ -38,6 +38,7 @@
 #include "pc/console_sink.h"
 #include "pc/pc_screen.h"
 #include "rewrap/continuation.h"
+#include "rewrap/layout.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
 #include "run/listing.h"
@@ -156,6 +157,12 @@ std::optional<std::string> Pass(const std::string& listing, Real indent, const O
       stored_lines->size() > static_cast<std::size_t>(options.max_lines))
     return std::nullopt;
   return stored;
+}
+
+bool IsQuickBbs(const std::string& listing) {
+  const ReferenceLines read = ReadReferenceLines(listing);
+  const std::vector<std::string_view> lines(read.lines.begin(), read.lines.end());
+  return ReadLayout(lines).quickbbs();
 }
 
 std::string ReadWhole(const fs::path& path) {
@@ -281,6 +288,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
   } else if (!options.stores()) {
     if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
+  } else if (options.keep_layout && status == 1 && done && diagnosed) {
+    // A listing without room for its text within the width is kept and
+    // named; the run goes on to its end.
   } else if (options.quiet && number_failed) {
     if (status != 1 || !diagnosed || !out.empty()) std::abort();
   } else if (options.quiet && !options.help && !options.version && !usage) {
@@ -302,6 +312,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // leaves it so: a completed run makes a pass for each line that names it
   // plainly, and maybe more for lines that name it otherwise.
   for (std::size_t area = 0; area < listings.size(); ++area) {
+    // A listing of its own layout is re-flowed by --keep-layout, which the
+    // passes of the rule do not model; only a QuickBBS one is held to them.
+    if (options.keep_layout && !IsQuickBbs(listings[area])) continue;
     const std::string now = ReadWhole(root / kAreas[area] / "FILES.BBS");
     const std::size_t at_least = done ? PlainMentions(parts[1], kAreas[area][0]) : 0;
     std::string passed = listings[area];
