@@ -163,7 +163,7 @@ std::string LowerDrivePath(std::string area) {
 // that patch applies.
 TEST(DocumentsTest, TheManPagesExamplesDoWhatTheySay) {
   const std::vector<std::string> blocks = ManPageExampleBlocks();
-  ASSERT_EQ(blocks.size(), 5u);
+  ASSERT_EQ(blocks.size(), 6u);
   const auto script = [](const Board& board, const std::string& block) {
     return Replaced(Replaced(block, "/srv/dos/c", (board.root() / "c").string()), "/srv/bbs",
                     board.root().string());
@@ -205,6 +205,18 @@ TEST(DocumentsTest, TheManPagesExamplesDoWhatTheySay) {
   got = nightly.Snapshot();
   got.erase("out");
   got.erase("err");
+  EXPECT_EQ(got, want);
+
+  // The layouts, looked at and kept: the sample board is QuickBBS, and
+  // comes out as a plain run leaves it.
+  Board layouts;
+  CopySampleBoard(layouts);
+  layouts.Write("FLSEARCH.CTL", sample.Read("FLSEARCH.CTL"));
+  EXPECT_EQ(RunLine(layouts, Replaced(blocks[5], "--keep-layout\n", "--keep-layout 5\n")), 0)
+      << layouts.Read("err");
+  EXPECT_NE(layouts.Read("out").find("QuickBBS layout"), std::string::npos) << layouts.Read("out");
+  got = layouts.Snapshot();
+  for (const char* scratch : {"out", "err", "keep.diff"}) got.erase(scratch);
   EXPECT_EQ(got, want);
 
   // The diff, applied by patch.
