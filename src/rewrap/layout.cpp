@@ -319,18 +319,24 @@ std::string LayoutWords(const Layout& layout) {
 
 bool MayCarryFields(std::string_view bytes) {
   constexpr int kLinesLookedAt = 50;
-  int named = 0, carrying = 0;
+  int named = 0;
+  std::map<Field, int> first_fields;
   std::size_t at = 0;
   while (at < bytes.size() && named < kLinesLookedAt) {
-    const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    // A line's CR stays on it, where a name is not.
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
     const std::string_view line = bytes.substr(at, end - at);
     at = end + 1;
     if (!StartsWithName(line)) continue;
     ++named;
     const std::size_t after = SkipSpaces(line, std::min(line.find(' '), line.size()));
-    if (after < line.size() && (IsDigit(line[after]) || line[after] == '[')) ++carrying;
+    // Most descriptions start with a letter: no field to look for.
+    if (after == line.size() || (!IsDigit(line[after]) && line[after] != '[')) continue;
+    const std::vector<FieldWord> words = FieldWordsOf(line);
+    if (!words.empty()) ++first_fields[words.front().field];
   }
-  return carrying >= kLeastEntries;
+  return std::any_of(first_fields.begin(), first_fields.end(),
+                     [](const auto& seen) { return seen.second >= kLeastEntries; });
 }
 
 int ColumnOf(std::string_view line, std::size_t at) {

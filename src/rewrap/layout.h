@@ -103,10 +103,9 @@ std::string LayoutWords(const Layout& layout);
 std::optional<std::size_t> ContinuationTextStart(std::string_view line,
                                                  const Continuation& continuation);
 
-// Whether a listing's bytes may carry fields, as its first named lines
-// show them: cheap, for a run that names only such layouts, and never
-// false for a listing whose first fifty such lines the reader finds
-// fields in.
+// Whether a listing's bytes may carry fields: at least five of its first
+// fifty named lines start with the same field at the same column. Cheap,
+// for a run that names only such layouts.
 bool MayCarryFields(std::string_view bytes);
 
 // The column a line's byte `at` stands in: its bytes before it counted one
