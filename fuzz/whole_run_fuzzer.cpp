@@ -288,9 +288,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
   } else if (!options.stores()) {
     if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
-  } else if (options.keep_layout && status == 1 && done && diagnosed) {
-    // A listing without room for its text within the width is kept and
-    // named; the run goes on to its end.
+  } else if ((options.keep_layout || options.written_form()) && status == 1 && done && diagnosed) {
+    // A listing without room for its text within the width, or with an
+    // entry the form cannot hold whole, is kept and named; the run goes on
+    // to its end.
   } else if (options.quiet && number_failed) {
     if (status != 1 || !diagnosed || !out.empty()) std::abort();
   } else if (options.quiet && !options.help && !options.version && !usage) {
@@ -315,6 +316,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A listing of its own layout is re-flowed by --keep-layout, which the
     // passes of the rule do not model; only a QuickBBS one is held to them.
     if (options.keep_layout && !IsQuickBbs(listings[area])) continue;
+    // A board's form is a re-writing of its own, and --to leaves the
+    // listing alone.
+    if (options.written_form()) {
+      if (!options.to.empty() && ReadWhole(root / kAreas[area] / "FILES.BBS") != listings[area]) {
+        std::abort();
+      }
+      continue;
+    }
     const std::string now = ReadWhole(root / kAreas[area] / "FILES.BBS");
     const std::size_t at_least = done ? PlainMentions(parts[1], kAreas[area][0]) : 0;
     std::string passed = listings[area];

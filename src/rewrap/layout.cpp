@@ -358,7 +358,7 @@ std::optional<std::size_t> ContinuationTextStart(std::string_view line,
   return at;
 }
 
-Layout ReadLayout(std::span<const std::string_view> lines) {
+Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own) {
   Layout layout;
   layout.lines.resize(lines.size());
   std::vector<bool> named(lines.size());
@@ -368,6 +368,16 @@ Layout ReadLayout(std::span<const std::string_view> lines) {
     if (named[k]) words[k] = FieldWordsOf(lines[k]);
   }
   layout.fields = ListingFields(lines, words, named);
+  if (layout.fields.empty() && own && !own->fields.empty()) {
+    std::size_t carrying = 0, from_first = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (!named[k]) continue;
+      const bool carries = Carries(words[k], own->fields);
+      carrying += carries ? 1 : 0;
+      from_first += carrying > 0 ? 1 : 0;
+    }
+    if (carrying > 0 && carrying == from_first) layout.fields = own->fields;
+  }
 
   // Entries: every named line from the first that carries the fields on.
   bool begun = layout.fields.empty();
@@ -391,6 +401,11 @@ Layout ReadLayout(std::span<const std::string_view> lines) {
   }
   layout.description_column = MostCommon(description_columns, 14);
   layout.continuation = ListingContinuation(under);
+  if (layout.continuation.style == ContinuationStyle::kNone && own && !under.empty() &&
+      std::all_of(under.begin(), under.end(),
+                  [&](const Indented& read) { return Fits(read, own->continuation); })) {
+    layout.continuation = {own->continuation.style, own->continuation.mark};
+  }
 
   // Continuation lines stand under their entry or under one another.
   std::map<int, int> text_columns, mark_columns;

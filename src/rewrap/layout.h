@@ -91,7 +91,10 @@ struct Layout {
   }
 };
 
-Layout ReadLayout(std::span<const std::string_view> lines);
+// `own`: fields and a continuation form taken as the listing's where all
+// its entries, and all the indented lines under them, have them, however
+// few: the layout a run writes, read back.
+Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own = nullptr);
 
 // What the reader found, in words: "counter layout, 312 entries,
 // description at column 20, continuation "|" at column 32 text at column

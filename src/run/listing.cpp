@@ -22,6 +22,7 @@ ListingEntry& Listing::EntryToRead() {
   entry.read_lines = 1;
   entry.exact = false;
   entry.verdict = Verdict::kUndecided;
+  entry.omitted = false;
   return entry;
 }
 
@@ -33,6 +34,7 @@ long long Listing::StoredLines() const {
   const std::string_view line_end = LineEndBytes(line_ends);
   long long lines = 0;
   for (const ListingEntry& entry : Entries()) {
+    if (entry.omitted) continue;
     const std::string_view bytes = entry.text.Bytes();
     lines += 1;
     for (std::size_t at = bytes.find(line_end); at != std::string_view::npos;

@@ -32,6 +32,8 @@ struct ListingEntry {
   // Whether it stands in the file exactly as it would be written back.
   bool exact = false;
   Verdict verdict = Verdict::kUndecided;
+  // Stored as nothing at all: a line a board's form leaves out.
+  bool omitted = false;
 };
 
 struct Listing {

@@ -66,6 +66,7 @@ std::vector<DiffLine> NewLinesOf(std::span<const ListingEntry> entries, const st
                                  const std::vector<bool>& new_line_end) {
   std::vector<DiffLine> lines;
   for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (entries[k].omitted) continue;
     const std::string_view entry = entries[k].text.Bytes();
     bool changed_line = changed[k] || (k > 0 && new_line_end[k - 1]);
     std::size_t at = 0;
@@ -179,6 +180,7 @@ bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entri
   const std::string_view line_end = LineEndBytes(ends);
   const std::size_t start = k == 0 ? 0 : static_cast<std::size_t>(entries[k - 1].end);
   const std::string_view old_form = old_file.substr(start, OldEnd(old_file, entries, k) - start);
+  if (entries[k].omitted) return !old_form.empty();
   const std::string_view bytes = entries[k].text.Bytes();
   return old_form.size() != bytes.size() + line_end.size() || !old_form.starts_with(bytes) ||
          !old_form.ends_with(line_end);
@@ -203,7 +205,8 @@ void ListingDiff(std::string_view name, std::string_view old_file,
   for (std::size_t k = 0; k < count; ++k) {
     old_ends[k] = OldEnd(old_file, entries, k);
     changed[k] = EntryChanged(old_file, entries, k, ends);
-    new_line_end[k] = changed[k] && old_file.substr(0, old_ends[k]).back() != '\n';
+    new_line_end[k] = changed[k] && !entries[k].omitted && old_ends[k] > 0 &&
+                      old_file[old_ends[k] - 1] != '\n';
     any_change = any_change || changed[k];
   }
   if (!any_change) return;

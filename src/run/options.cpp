@@ -72,6 +72,21 @@ bool TakeValue(const std::string& option, std::string_view value, Options& optio
     if (count) options.max_lines = *count;
     return count.has_value();
   }
+  if (option == "--for") {
+    // One board a run.
+    if (options.form) return false;
+    options.form = BoardFormNamed(value);
+    return options.form.has_value();
+  }
+  if (option == "--to") {
+    // One DOS name, beside the listing: no path.
+    if (value.empty() || value.find_first_of("\\/:") != std::string_view::npos || value == "." ||
+        value == "..") {
+      return false;
+    }
+    options.to = value;
+    return true;
+  }
   if (option == "--width") {
     const std::optional<int> width = CountNamed(value);
     if (!width || *width < kLeastWidth || *width > kMostWidth) return false;
@@ -105,6 +120,8 @@ bool Take(std::string_view word, Options& options) {
     options.layout = true;
   } else if (option == "--keep-layout") {
     options.keep_layout = true;
+  } else if (option == "--unwrap") {
+    options.unwrap = true;
   } else {
     return false;
   }
@@ -114,8 +131,19 @@ bool Take(std::string_view word, Options& options) {
 // Whether the options taken so far go together: --layout reports and
 // re-wraps nothing.
 bool FitTogether(const Options& o) {
-  return !o.layout || !(o.check || o.diff || o.quiet || o.keep_layout || o.all_rows || o.lines ||
-                        o.join);
+  if (o.layout && (o.check || o.diff || o.quiet || o.keep_layout || o.all_rows || o.lines || o.join)) {
+    return false;
+  }
+  // A form is a whole re-writing of its own.
+  const bool forms = o.form || o.unwrap;
+  return !forms || !((o.form && o.unwrap) || o.all_rows || o.lines || o.join || o.keep_layout || o.layout);
+}
+
+// What --width and --to need: --width sets the rows of --keep-layout and of
+// the forms that have rows, --to takes a form's result.
+bool Served(const Options& o, bool width) {
+  if (!width) return o.form || o.unwrap;
+  return o.keep_layout || (o.form && FormHasRows(*o.form) && !o.unwrap);
 }
 
 }  // namespace
@@ -126,7 +154,7 @@ bool FitTogether(const Options& o) {
 Options ReadOptions(std::string_view tail) {
   tail = CutCommandTail(tail);
   Options options;
-  std::string width_word;
+  std::string width_word, to_word;
   std::size_t at = 0;
   while (at < tail.size()) {
     if (tail[at] == ' ') {
@@ -147,10 +175,16 @@ Options ReadOptions(std::string_view tail) {
       continue;
     }
     if (!had_width && options.width) width_word = word;
+    if (to_word.empty() && !options.to.empty()) to_word = word;
     if (!FitTogether(options) && options.unknown.empty()) options.unknown = word;
   }
-  // --width may stand before the option it serves.
-  if (options.unknown.empty() && options.width && !options.keep_layout) options.unknown = width_word;
+  // --width and --to may stand before the option they serve.
+  if (options.unknown.empty() && options.width && !Served(options, true)) options.unknown = width_word;
+  if (options.unknown.empty() && !options.to.empty() && !Served(options, false)) options.unknown = to_word;
+  // A form takes no number.
+  if (options.unknown.empty() && (options.form || options.unwrap) && !options.rest.empty()) {
+    options.unknown = options.rest.substr(0, options.rest.find(' '));
+  }
   return options;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "rewrap/board_forms.h"
 #include "rewrap/continuation.h"
 #include "run/listing_limits.h"
 
@@ -47,8 +48,16 @@ struct Options {
   bool layout = false;
   // --keep-layout: re-wrap every listing in its own layout.
   bool keep_layout = false;
-  // --width=N: the last column a row of --keep-layout may reach.
+  // --width=N: the last column a row of --keep-layout, or of a form, may
+  // reach.
   std::optional<int> width;
+  // --unwrap: every entry as one line.
+  bool unwrap = false;
+  // --for=NAME: the form that board's import reads whole.
+  std::optional<BoardForm> form;
+  // --to=FILE: the result of --for or --unwrap goes beside each listing
+  // under this DOS name, and the listing stays as it is.
+  std::string to;
   // The first option word the program does not know, as it was typed;
   // empty when there is none.
   std::string unknown;
@@ -58,6 +67,8 @@ struct Options {
 
   friend bool operator==(const Options&, const Options&) = default;
   bool stores() const { return !check && !diff && !layout; }
+  // The form a run writes its listings in, --unwrap's too.
+  std::optional<BoardForm> written_form() const { return unwrap ? BoardForm::kUnwrap : form; }
   // The last column a re-flowed row may reach: an 80-column screen never
   // wraps it.
   int row_width() const { return width.value_or(kDefaultWidth); }

@@ -10,6 +10,7 @@
 
 #include "files/files.h"
 #include "host/stop_request.h"
+#include "rewrap/board_forms.h"
 #include "rewrap/layout.h"
 #include "rewrap/reflow.h"
 #include "run/command_tail.h"
@@ -205,13 +206,13 @@ void Run::ProcessArea(TextFileReader& control_file) {
     RewrapListing();
     run_stage_ = RunStage::kStoring;
     if (change_report_) {
-      host_.files.CheckStorable(ListingName());
-      change_report_->Checked(control_line_, ListingName(), changed_entries_, *listing_,
+      host_.files.CheckStorable(StoredName());
+      change_report_->Checked(control_line_, StoredName(), changed_entries_, *listing_,
                               LayoutNote());
     } else if (changed_entries_ == 0) {
       // Nothing to write, but a listing that could not be stored is still
       // reported as one.
-      host_.files.CheckStorable(ListingName());
+      host_.files.CheckStorable(StoredName());
     } else {
       StoreListing();
     }
@@ -227,6 +228,10 @@ bool Run::TakeAreaPath(const Text& control_line) {
 }
 
 Text Run::ListingName() const { return area_path_ + kListingFileName; }
+
+Text Run::StoredName() const {
+  return options_.to.empty() ? ListingName() : area_path_ + Text("\\") + Text(options_.to);
+}
 
 ListingUse Run::Use() const {
   if (options_.layout || options_.keep_layout) return ListingUse::kLines;
@@ -334,6 +339,86 @@ bool Run::KeepLayout() {
   return true;
 }
 
+bool Run::WriteForm() {
+  Listing& listing = *listing_;
+  const BoardForm form = *options_.written_form();
+  const std::optional<Layout> own = OwnLayout(form);
+  const Layout layout = ReadLayout(LinesOf(listing), own ? &*own : nullptr);
+  const int width = FormWidth(form, options_.row_width());
+  std::vector<bool> continues(layout.lines.size());
+  for (std::size_t k = 0; k < continues.size(); ++k) {
+    continues[k] = layout.lines[k].role == LineRole::kContinuation;
+  }
+  // The texts change below: the refusal names the line as read.
+  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, continues);
+  const std::string_view line_end = LineEndBytes(listing.line_ends);
+  std::vector<std::size_t> rows_written(first_lines.size());
+  for (std::size_t k = 0; k < first_lines.size(); ++k) {
+    ListingEntry& entry = listing.entries[k];
+    std::vector<std::string_view> rows;
+    std::string_view text = entry.text.Bytes();
+    for (std::size_t cut = text.find(line_end); cut != std::string_view::npos; cut = text.find(line_end)) {
+      rows.push_back(text.substr(0, cut));
+      text.remove_prefix(cut + line_end.size());
+    }
+    rows.push_back(text);
+    const FormedLines formed = WriteInForm(form, rows, layout.lines[first_lines[k]], layout, width);
+    if (!formed.refusal.empty()) {
+      // Never stored with a word missing: the listing stays as it is.
+      listing_kept_ = true;
+      changed_entries_ = 0;
+      plan_.Diagnose(std::string(ListingName().Bytes()) + " line " + std::to_string(first_lines[k] + 1) +
+                     ": " + formed.refusal);
+      listing.count = 0;
+      return false;
+    }
+    if (!formed.rows) {
+      entry.omitted = true;
+      continue;
+    }
+    std::string stored = formed.rows->front();
+    for (std::size_t r = 1; r < formed.rows->size(); ++r) {
+      stored += line_end;
+      stored += (*formed.rows)[r];
+    }
+    entry.text = Text(stored);
+    rows_written[k] = formed.rows->size();
+  }
+  if (!options_.to.empty()) CompareWithTarget(rows_written);
+  for (std::size_t k = 0; k < first_lines.size(); ++k) {
+    ListingEntry& entry = listing.entries[k];
+    entry.exact = listing.StandsAsStored(k);
+    if (!entry.exact) changed_entries_ += std::max<int>(entry.read_lines, static_cast<int>(rows_written[k]));
+  }
+  if (listing.max_lines != 0 && listing.StoredLines() > listing.max_lines) {
+    Fail(FailureKind::kSubscriptOutOfRange);
+  }
+  return true;
+}
+
+// The file as it is, or nothing for one that is missing; each entry paired
+// with as many of its lines as it writes.
+void Run::CompareWithTarget(std::span<const std::size_t> rows) {
+  Listing& listing = *listing_;
+  listing.original.clear();
+  try {
+    TextFileReader target(host_.files.OpenForReading(StoredName()), listing.line_ends);
+    target.KeepRawBytes(&listing.original);
+    target.ReadRest();
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kFileNotFound) throw;
+    listing.original.clear();
+  }
+  const std::string_view old_file = listing.original;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    for (std::size_t r = 0; r < rows[k] && at < old_file.size(); ++r) {
+      at = std::min(old_file.find('\n', at), old_file.size() - 1) + 1;
+    }
+    listing.entries[k].end = at;
+  }
+}
+
 void Run::RewrapListing() {
   changed_entries_ = 0;
   Listing& listing = *listing_;
@@ -342,6 +427,10 @@ void Run::RewrapListing() {
     return;
   }
   if (options_.keep_layout && KeepLayout()) return;
+  if (options_.written_form()) {
+    WriteForm();
+    return;
+  }
   // A joined entry too long for a text fails here, as a result would.
   if (rule_.joined()) JoinContinuationLines(listing, *rule_.joined());
   // --check alone only counts the entries that change, and builds no
@@ -371,8 +460,10 @@ bool Run::RewrapChanges(ListingEntry& entry, bool counts_only) const {
 }
 
 void Run::StoreListing() {
-  TextFileWriter listing(host_.files.OpenForStoring(ListingName()), listing_->line_ends);
-  for (const ListingEntry& entry : listing_->Entries()) listing.WriteLine(entry.text);
+  TextFileWriter listing(host_.files.OpenForStoring(StoredName()), listing_->line_ends);
+  for (const ListingEntry& entry : listing_->Entries()) {
+    if (!entry.omitted) listing.WriteLine(entry.text);
+  }
   listing.Close();
 }
 

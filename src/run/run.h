@@ -60,6 +60,13 @@ class Run {
   bool KeepLayout();
   // What --check says of a listing's layout that the default rule breaks.
   std::string LayoutNote();
+  // --for and --unwrap: the listing in the form; false when the form cannot
+  // hold an entry whole, which leaves the listing as it is.
+  bool WriteForm();
+  // With --to, the entries are compared with the file beside the listing.
+  void CompareWithTarget(std::span<const std::size_t> rows);
+  // Where the result goes: the listing, or with --to the file beside it.
+  Text StoredName() const;
   // Whether the rule changes the entry; the entry becomes its result unless
   // the run `counts_only`.
   bool RewrapChanges(ListingEntry& entry, bool counts_only) const;

@@ -50,6 +50,7 @@ std::string HeldListing::StoredBytes() const {
   std::string bytes;
   bytes.reserve(size);
   for (const ListingEntry& entry : entries) {
+    if (entry.omitted) continue;
     bytes += entry.text.Bytes();
     bytes += line_end;
   }
