@@ -203,9 +203,10 @@ std::vector<ImportedEntry> ImportMystic(std::string_view listing, int max_descri
       const std::string_view name = line.substr(0, name_end);
       const std::size_t second_word =
           name_end == kNone ? kNone : line.find_first_not_of(' ', name_end);
-      if (name_end != kNone && second_word == kNone) return entries;
       entries.push_back({std::string(name), {}});
       lines_taken = 0;
+      // Spaces after a bare name stop it being taken for its description.
+      if (name_end != kNone && second_word == kNone) continue;
       // A bare name is its own first description line; continuation lines
       // below it still follow it.
       take_line(second_word == kNone ? name : line.substr(second_word));

@@ -37,8 +37,8 @@ std::vector<ImportedEntry> ImportSynchronet(std::string_view listing, int descri
 // Mystic's mutil with its default settings: an entry from each line that does
 // not begin with a space, continued from byte 13 of lines that do; every
 // description line is cut to 50 bytes and an entry keeps at most
-// `max_description_lines` of them (never more than 99). A name followed
-// only by spaces ends the import there.
+// `max_description_lines` of them (never more than 99). A bare name is
+// read as its own description, unless spaces follow it: then it has none.
 std::vector<ImportedEntry> ImportMystic(std::string_view listing, int max_description_lines = 99);
 
 // ENiGMA½ in its counter layout (`NAME  [0]  description`, continued by 31

@@ -117,7 +117,7 @@ TEST(BoardImportTest, Mystic) {
       {"F x\r\n" + At(10, "lost") + "kept", 99, {{"F", {"x", "kept"}}}},
       {"README", 99, {{"README", {"README"}}}},
       {"README\r\n" + At(14, "more"), 99, {{"README", {"README", "more"}}}},
-      {"A.ZIP one\r\nSTOP.ZIP   \r\nB.ZIP two", 99, {{"A.ZIP", {"one"}}}},
+      {"A.ZIP one\r\nBARE.ZIP   \r\nB.ZIP two", 99, {{"A.ZIP", {"one"}}, {"BARE.ZIP", {}}, {"B.ZIP", {"two"}}}},
       {At(14, "above every entry") + "\r\nA.ZIP one", 99, {{"A.ZIP", {"one"}}}},
       {hundred_lines, 99, {{"MANY.ZIP", ninety_nine_words}}},
       {hundred_lines, 150, {{"MANY.ZIP", ninety_nine_words}}},

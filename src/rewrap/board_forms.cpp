@@ -195,20 +195,20 @@ std::string MaximusComment(std::string_view line) {
   return ' ' + std::string(line);
 }
 
-FormedLines Maximus(const Description& description, std::string_view name) {
+FormedLines Maximus(std::string_view line, const Description& description, std::string_view name) {
+  // Shown as it stands, as the comment the import takes it for.
   const auto first = static_cast<unsigned char>(name.front());
-  if (first < ' ' || first >= 127 || name.front() == '-') {
-    return Refused("a name that maximus's import takes for a comment");
-  }
+  if (first < ' ' || first >= 127 || name.front() == '-') return {std::vector<std::string>{std::string(line)}, {}};
   if (name.size() > kShownName) return Refused(NameTooLong(name, "maximus"));
   if (description.text.starts_with('/')) {
     return Refused("a description starting with \"/\", which maximus's import takes for flags");
   }
-  std::string line = description.head + description.text;
-  if (line.size() > kMaximusLine) {
-    return Refused("a line of " + std::to_string(line.size()) + " bytes, longer than maximus's import reads");
+  std::string one_line = description.head + description.text;
+  if (one_line.size() > kMaximusLine) {
+    return Refused("a line of " + std::to_string(one_line.size()) +
+                   " bytes, longer than maximus's import reads");
   }
-  return {std::vector<std::string>{std::move(line)}, {}};
+  return {std::vector<std::string>{std::move(one_line)}, {}};
 }
 
 }  // namespace
@@ -273,7 +273,7 @@ FormedLines WriteInForm(BoardForm form, std::span<const std::string_view> rows,
     case BoardForm::kSynchronet: return Synchronet(name, WordsOf(description.text), width);
     case BoardForm::kMystic: return Mystic(name, WordsOf(description.text), width);
     case BoardForm::kEnigma: return Enigma(name, description.text, WordsOf(description.text), width);
-    case BoardForm::kMaximus: return Maximus(description, name);
+    case BoardForm::kMaximus: return Maximus(rows[0], description, name);
     default: break;
   }
   // Unwrapped: an entry without a description stays as it stands.

@@ -234,7 +234,7 @@ Text Run::StoredName() const {
 }
 
 ListingUse Run::Use() const {
-  if (options_.layout || options_.keep_layout) return ListingUse::kLines;
+  if (options_.layout || options_.keep_layout || options_.written_form()) return ListingUse::kLines;
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
 }
 

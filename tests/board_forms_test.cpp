@@ -1,0 +1,300 @@
+// End-to-end: each board's form, read back by a model of that board's
+// import, holds every entry's name and every word of its description, in
+// order, over listings of every layout; --unwrap undoes every re-wrap;
+// --to writes beside the listing; what cannot be held whole is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board.h"
+#include "board_imports.h"
+#include "sample_listings.h"
+
+namespace corvenda::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string At(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string line;
+  for (const auto& [column, text] : pieces) {
+    line.resize(static_cast<std::size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+// A listing and the entries an import must read from its form.
+struct Source {
+  const char* layout;
+  std::string bytes;
+  std::vector<ImportedEntry> entries;
+};
+
+const std::string kFirst = "DOOM v1.9 shareware, 3D action, the whole first episode of it";
+const std::string kRest = "with sound and music (c) 1993. Needs a 386 and words enough to wrap";
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+ImportedEntry Expected(const std::string& name, const std::string& description) {
+  return {name, WordsOf(description)};
+}
+
+// The same descriptions in each layout the reader knows, with titles and
+// rules that the forms leave out.
+std::vector<Source> Sources() {
+  std::vector<Source> sources;
+  const auto add = [&](const char* layout, const std::function<std::vector<std::string>(int)>& entry) {
+    Source source{layout, {}, {}};
+    std::vector<std::string> lines = {" Files of the CD-ROM", " ------------------", ""};
+    for (int n = 0; n < 6; ++n) {
+      for (std::string& line : entry(n)) lines.push_back(std::move(line));
+      source.entries.push_back(Expected("DOOM" + std::to_string(n) + ".ZIP", kFirst + " " + kRest));
+    }
+    source.bytes = CrLf(lines);
+    sources.push_back(std::move(source));
+  };
+  const auto name = [](int n) { return "DOOM" + std::to_string(n) + ".ZIP"; };
+  add("QuickBBS", [&](int n) { return std::vector<std::string>{At({{1, name(n)}, {14, kFirst + " " + kRest}})}; });
+  add("counter, marked", [&](int n) {
+    return std::vector<std::string>{At({{1, name(n)}, {15, "[4]"}, {20, kFirst}}), At({{32, "| " + kRest}})};
+  });
+  add("size and date, spaces", [&](int n) {
+    return std::vector<std::string>{At({{1, name(n)}, {17, "413220"}, {25, "06-14-93"}, {35, kFirst}}),
+                                    At({{35, kRest}})};
+  });
+  add("counter, tabs", [&](int n) {
+    return std::vector<std::string>{At({{1, name(n)}, {12, "[00]"}, {17, kFirst}}), "\t\t  " + kRest};
+  });
+  add("date, one space", [&](int n) {
+    return std::vector<std::string>{At({{1, name(n)}, {15, "04/28/93"}, {24, "short one"}}), " " + kFirst,
+                                    " " + kRest};
+  });
+  add("continued", [&](int n) {
+    return std::vector<std::string>{At({{1, name(n)}, {14, kFirst}}), At({{19, kRest}})};
+  });
+  return sources;
+}
+
+struct Form {
+  const char* name;
+  std::function<std::vector<ImportedEntry>(std::string_view)> import;
+};
+
+const Form kForms[] = {
+    {"synchronet", [](std::string_view bytes) { return ImportSynchronet(bytes); }},
+    {"mystic", [](std::string_view bytes) { return ImportMystic(bytes); }},
+    {"enigma", [](std::string_view bytes) { return ImportEnigma(bytes); }},
+    {"maximus", [](std::string_view bytes) { return ImportMaximus(bytes); }},
+};
+
+// Maximus keeps the fields after the name, as part of what it shows.
+std::vector<ImportedEntry> WithoutFields(std::vector<ImportedEntry> entries) {
+  for (ImportedEntry& entry : entries) {
+    while (!entry.words.empty() && entry.words.front() != "DOOM") entry.words.erase(entry.words.begin());
+  }
+  return entries;
+}
+
+TEST(BoardFormsTest, EachImportReadsEveryEntryWholeFromItsForm) {
+  for (const Source& source : Sources()) {
+    for (const Form& form : kForms) {
+      Board board;
+      board.Write("FLSEARCH.CTL", "CD\r\n");
+      board.Write("CD/FILES.BBS", source.bytes);
+      const RunResult run = board.Run({std::string("--FOR=") + form.name, "--to=FILES.OUT"});
+      ASSERT_EQ(run.status, 0) << source.layout << ", " << form.name << ": " << run.err;
+      EXPECT_EQ(board.Read("CD/FILES.BBS"), source.bytes) << "--to leaves the listing alone";
+      const std::string out = board.Read("CD/FILES.OUT");
+      std::vector<ImportedEntry> read = form.import(out);
+      if (std::string(form.name) == "maximus") read = WithoutFields(read);
+      EXPECT_EQ(read, source.entries) << source.layout << ", " << form.name << ":\n" << out;
+      // Over its own output, the form changes nothing.
+      board.Write("CD/FILES.BBS", out);
+      EXPECT_EQ(board.Run({std::string("--for=") + form.name, "--check"}).status, 0)
+          << source.layout << ", " << form.name;
+    }
+  }
+}
+
+// A form over its own output changes nothing however few the entries.
+TEST(BoardFormsTest, TwoEntriesConvertedTwiceAreConvertedOnce) {
+  const std::string listing = CrLf({At({{1, "A.ZIP"}, {14, kFirst + " " + kRest}}),
+                                    At({{1, "B.ZIP"}, {14, kRest + " " + kFirst}})});
+  for (const Form& form : kForms) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", listing);
+    ASSERT_EQ(board.Run({std::string("--for=") + form.name}).status, 0) << form.name;
+    const std::string once = board.Read("A/FILES.BBS");
+    ASSERT_EQ(board.Run({std::string("--for=") + form.name}).status, 0) << form.name;
+    EXPECT_EQ(board.Read("A/FILES.BBS"), once) << form.name;
+  }
+}
+
+struct Corner {
+  const char* form;
+  std::vector<std::string> lines;
+  // Empty when the form holds the listing whole.
+  std::string refusal;
+};
+
+TEST(BoardFormsTest, CornerCasesAreHeldWholeOrRefused) {
+  const std::string word50(50, 'w');
+  const Corner corners[] = {
+      {"synchronet", {At({{1, "A.ZIP"}, {14, "3D shooter"}}), At({{1, "B.ZIP"}, {14, "[1] of two"}}),
+                      At({{1, "C.ZIP"}, {14, "\"Quoted\" title"}})}, ""},
+      {"synchronet", {At({{1, "LONGERNAME13.ZIP"}, {18, "x"}})},
+       "line 1: a name of 16 bytes, longer than synchronet's import reads"},
+      {"synchronet", {At({{1, "A+B.ZIP"}, {14, "x"}})}, "line 1: a name that synchronet's import reads otherwise"},
+      {"synchronet", {"A.ZIP", "B.ZIP  x"}, "line 1: no description, which synchronet's import cannot take"},
+      {"mystic", {At({{1, "A.ZIP"}, {14, "a " + word50 + " b"}})}, ""},
+      {"mystic", {At({{1, "A.ZIP"}, {14, "a " + word50 + "x b"}})},
+       "line 1: a word of 51 characters, longer than the 50 mystic's import keeps of a line"},
+      {"mystic", {"BARE.ZIP", At({{1, "B.ZIP"}, {14, "x"}})}, ""},
+      {"enigma", {At({{1, "TWELVE12.ZIP"}, {15, "a description"}})}, ""},
+      {"enigma", {At({{1, "THIRTEEN.ZIPX"}, {15, "a description"}})},
+       "line 1: a name of 13 bytes, longer than enigma's import reads"},
+      {"enigma", {"A.ZIP"}, "line 1: no description, which enigma's import cannot take"},
+      {"enigma", {"A.ZIP        x", At({{1, "B.ZIP"}, {14, "No description available"}})},
+       "line 2: a description that enigma's import drops"},
+      {"maximus", {At({{1, "A.ZIP"}, {14, "/flag and words"}})},
+       "line 1: a description starting with \"/\", which maximus's import takes for flags"},
+      {"maximus", {" A header", "------------", "TITLE OF THE AREA:", "A.ZIP        x"}, ""},
+      {"maximus", {At({{1, "A.ZIP"}, {14, std::string(1011, 'y')}})}, ""},
+      {"maximus", {At({{1, "A.ZIP"}, {14, std::string(1012, 'y')}})},
+       "line 1: a line of 1025 bytes, longer than maximus's import reads"},
+  };
+  for (const Corner& corner : corners) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\nNEXT\r\n");
+    board.Write("A/FILES.BBS", CrLf(corner.lines));
+    board.Write("NEXT/FILES.BBS", CrLf({At({{1, "N.ZIP"}, {14, kFirst + " " + kRest}})}));
+    const RunResult run = board.Run({std::string("--for=") + corner.form});
+    const std::string what = std::string(corner.form) + ": " + corner.lines[0];
+    if (corner.refusal.empty()) {
+      EXPECT_EQ(run.status, 0) << what << run.err;
+      // Each entry arrives with its name and every word.
+      std::vector<ImportedEntry> expected;
+      for (const std::string& line : corner.lines) {
+        if (line.starts_with(' ') || line.starts_with('-')) continue;
+        const std::size_t space = std::min(line.find(' '), line.size());
+        expected.push_back({line.substr(0, space), WordsOf(std::string_view(line).substr(space))});
+      }
+      const Form& form = *std::find_if(std::begin(kForms), std::end(kForms),
+                                       [&](const Form& f) { return std::string(f.name) == corner.form; });
+      EXPECT_EQ(form.import(board.Read("A/FILES.BBS")), expected) << what;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << what;
+    EXPECT_EQ(run.err, "corvenda: A\\FILES.BBS " + corner.refusal + "\n") << what;
+    EXPECT_EQ(board.Read("A/FILES.BBS"), CrLf(corner.lines)) << what << ": left as it was";
+    EXPECT_NE(run.out.find("\x1b[34mo\x1b[34mo\x1b[31m Done"), std::string::npos)
+        << what << ": the run goes on with the next area";
+  }
+}
+
+// Random single-spaced QuickBBS listings: --unwrap gives back the original
+// from what the default rule, --all-rows, --lines and --lines=| store.
+TEST(BoardFormsTest, UnwrapUndoesEveryReWrap) {
+  std::mt19937 random(31);
+  const char* const words[] = {"a", "word", "description", "v1.9", "386", "longer-word", "x", "(c)"};
+  for (int round = 0; round < 12; ++round) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < 5 + static_cast<int>(random() % 10); ++n) {
+      std::string line = "F" + std::to_string(n) + ".ZIP";
+      line.resize(13, ' ');
+      // At least five long entries, for the reader to know the rows.
+      const int count = (n < 5 ? 15 : 1) + static_cast<int>(random() % 30);
+      for (int w = 0; w < count; ++w) line += std::string(w ? " " : "") + words[random() % 8];
+      lines.push_back(line);
+    }
+    const std::string original = CrLf(lines);
+    const std::string indent = std::to_string(random() % 20);
+    for (const std::vector<std::string>& rewrap : std::vector<std::vector<std::string>>{
+             {indent}, {"--all-rows", indent}, {"--lines", indent}, {"--lines=|", indent}}) {
+      Board board;
+      board.Write("FLSEARCH.CTL", "A\r\n");
+      board.Write("A/FILES.BBS", original);
+      ASSERT_EQ(board.Run(rewrap).status, 0);
+      ASSERT_EQ(board.Run({"--unwrap"}).status, 0) << rewrap[0];
+      EXPECT_EQ(board.Read("A/FILES.BBS"), original) << round << " " << rewrap[0] << " " << indent;
+    }
+  }
+}
+
+TEST(BoardFormsTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
+  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  const Source source = Sources()[1];
+  Board board;
+  board.Write("FLSEARCH.CTL", "CD\r\n");
+  board.Write("CD/FILES.BBS", source.bytes);
+  const RunResult diff = board.Run({"--diff", "--for=mystic"});
+  ASSERT_EQ(diff.status, 1);
+  const std::string diff_file = (board.root().parent_path() / "mystic.diff").string();
+  {
+    std::ofstream out(diff_file, std::ios::binary);
+    out << diff.out;
+  }
+  Board stored;
+  stored.Write("FLSEARCH.CTL", "CD\r\n");
+  stored.Write("CD/FILES.BBS", source.bytes);
+  ASSERT_EQ(stored.Run({"--for=mystic"}).status, 0);
+  const std::string patch = "cd '" + board.root().string() + "' && patch -p0 --quiet < '" + diff_file + "'";
+  ASSERT_EQ(std::system(patch.c_str()), 0);
+  fs::remove(diff_file);
+  EXPECT_EQ(board.Read("CD/FILES.BBS"), stored.Read("CD/FILES.BBS"));
+
+  // --to: the listing keeps its bytes and its time; a result that would
+  // not change is not stored again.
+  Board beside;
+  beside.Write("FLSEARCH.CTL", "CD\r\n");
+  beside.Write("CD/FILES.BBS", source.bytes);
+  const fs::path listing = beside.root() / "CD/FILES.BBS";
+  const auto an_hour_ago = fs::last_write_time(listing) - std::chrono::hours(1);
+  fs::last_write_time(listing, an_hour_ago);
+  const RunResult against_nothing = beside.Run({"--diff", "--for=mystic", "--to=FILES.MYS"});
+  EXPECT_EQ(against_nothing.status, 1);
+  EXPECT_NE(against_nothing.out.find("+++ CD/FILES.MYS"), std::string::npos);
+  ASSERT_EQ(beside.Run({"--for=mystic", "--to=FILES.MYS"}).status, 0);
+  EXPECT_EQ(beside.Read("CD/FILES.MYS"), stored.Read("CD/FILES.BBS"));
+  EXPECT_EQ(beside.Read("CD/FILES.BBS"), source.bytes);
+  EXPECT_EQ(fs::last_write_time(listing), an_hour_ago);
+  const fs::path result = beside.root() / "CD/FILES.MYS";
+  fs::last_write_time(result, an_hour_ago);
+  EXPECT_EQ(beside.Run({"--check", "--for=mystic", "--to=FILES.MYS"}).status, 0);
+  ASSERT_EQ(beside.Run({"--for=mystic", "--to=FILES.MYS"}).status, 0);
+  EXPECT_EQ(fs::last_write_time(result), an_hour_ago) << "an unchanged result is not stored";
+}
+
+TEST(BoardFormsTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--for=mystic", "5"}, {"--for=mystic", "--all-rows"}, {"--unwrap", "--lines"},
+           {"--for=mystic", "--join"}, {"--for=enigma", "--keep-layout"}, {"--layout", "--for=enigma"},
+           {"--for=mystic", "--unwrap"}, {"--for=mystic", "--for=mystic"}, {"--for=wildcat"},
+           {"--unwrap", "--width=70"}, {"--for=maximus", "--width=70"}, {"--to=FILES.OUT"},
+           {"--for=mystic", "--to=SUB\\FILES.OUT"}}) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", Sources()[0].bytes);
+    const RunResult run = board.Run(args);
+    EXPECT_EQ(run.status, 2) << args[0] << " " << args.back();
+    EXPECT_EQ(run.err, "corvenda: Unknown option: " + args.back() + "\n") << args[0];
+    EXPECT_EQ(board.Read("A/FILES.BBS"), Sources()[0].bytes);
+  }
+}
+
+}  // namespace
+}  // namespace corvenda::testing
