@@ -42,90 +42,131 @@ void AddWords(std::string_view text, std::vector<std::string_view>& words) {
 
 std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
 
-// The entry's line without what the padding of the default rule and of
-// --all-rows put in: a run of spaces with a space past column 60 is one
-// space, wherever the run starts.
-std::string WithoutPadding(std::string_view line) {
+// The entry's line from byte `from` on, without what the padding of the
+// default rule and of --all-rows put in: a run of spaces with a space past
+// column 60 is one space, wherever the run starts.
+std::string WithoutPadding(std::string_view line, std::size_t from) {
   constexpr std::size_t kLastKept = 60;
   std::string out;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    if (line[at] != ' ') {
-      out += line[at++];
-      continue;
+  out.reserve(line.size() - from);
+  // A single space stays what it is: only runs of two or more can change.
+  const auto next_run = [&](std::size_t after) {
+    for (std::size_t k = after; k + 1 < line.size(); ++k) {
+      if (line[k] == ' ' && line[k + 1] == ' ') return k;
     }
-    const std::size_t end = std::min(line.find_first_not_of(' ', at), line.size());
-    out.append(end > kLastKept ? 1 : end - at, ' ');
+    return std::string_view::npos;
+  };
+  std::size_t at = from;
+  for (std::size_t run = next_run(at); run != std::string_view::npos; run = next_run(at)) {
+    out.append(line.substr(at, run - at));
+    std::size_t end = run + 2;
+    while (end < line.size() && line[end] == ' ') ++end;
+    out.append(end > kLastKept ? 1 : end - run, ' ');
     at = end;
   }
+  out.append(line.substr(at));
   return out;
 }
 
-// The description of an entry as one text, its rows joined by one space:
-// the long one of a date layout's one-space lines where there is one.
-struct Description {
-  std::string head;  // the name and fields, byte for byte
-  std::string text;
+// Where an entry's description is on its lines: from its first line's
+// description on, then each continuation line's text; the long one alone
+// of a date layout's one-space lines where there is one.
+struct DescriptionRows {
+  std::string_view head;  // the name and fields, byte for byte
+  std::string_view first;
+  std::vector<std::string_view> rest;
 };
 
-Description DescriptionOf(std::span<const std::string_view> rows, const LineReading& first,
-                          const Layout& layout) {
+DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const LineReading& first,
+                              const Layout& layout) {
   const std::string_view line = rows[0];
   const std::size_t start = std::min(first.text, line.size());
-  Description description{std::string(line.substr(0, start)), {}};
+  DescriptionRows description{line.substr(0, start), {}, {}};
   const bool long_one = layout.continuation.style == ContinuationStyle::kOneSpace && rows.size() > 1;
-  if (!long_one) {
-    // Columns count on the whole line, so the padding is found there.
-    const std::string unpadded = WithoutPadding(line);
-    description.text = std::string(TrimTrailing(std::string_view(unpadded).substr(
-        std::min(WithoutPadding(line.substr(0, start)).size(), unpadded.size()))));
-  }
+  if (!long_one) description.first = line.substr(start);
   for (const std::string_view row : rows.subspan(1)) {
-    const std::string_view text =
-        Trim(row.substr(ContinuationTextStart(row, layout.continuation).value_or(0)));
-    if (text.empty()) continue;
-    if (!description.text.empty()) description.text += ' ';
-    description.text += text;
+    const std::string_view text = Trim(row.substr(ContinuationTextStart(row, layout.continuation).value_or(0)));
+    if (!text.empty()) description.rest.push_back(text);
   }
   return description;
 }
 
-std::vector<std::string_view> WordsOf(const std::string& text) {
-  std::vector<std::string_view> words;
-  AddWords(text, words);
+// The description joined into one line, as --unwrap and Maximus write it.
+std::string JoinedText(const std::string_view line, const DescriptionRows& description) {
+  std::string text;
+  if (!description.first.empty()) {
+    text = WithoutPadding(line, description.head.size());
+    text.erase(TrimTrailing(text).size());
+  }
+  for (const std::string_view row : description.rest) {
+    if (!text.empty()) text += ' ';
+    text += row;
+  }
+  return text;
+}
+
+// The words of the description, kept from entry to entry so that their
+// memory is taken once.
+const std::vector<std::string_view>& WordsOf(const DescriptionRows& description) {
+  thread_local std::vector<std::string_view> words;
+  words.clear();
+  AddWords(description.first, words);
+  for (const std::string_view row : description.rest) AddWords(row, words);
   return words;
 }
 
 int LastColumn(std::string_view row) { return ColumnOf(row, row.size()) - 1; }
 
+// The last column a row reaches once `bytes` follow it, from the last
+// column it reaches now; a tab goes on to the next multiple of 8.
+int ColumnAfter(int last, std::string_view bytes) {
+  for (const char byte : bytes) last = byte == '\t' ? (last / 8 + 1) * 8 : last + 1;
+  return last;
+}
+
+// The rows of a form, written into one text parted by the line end.
+struct Rows {
+  std::string text;
+  std::size_t count = 0;
+};
+
 // Fills rows with the words: the first after `first_prefix` up to
 // `first_end`, the others after `prefix` up to `end`, as many words as fit
 // and at least one. `starts_row` says whether a word may start a row; one
 // that may not ends the row above instead.
-std::vector<std::string> Flow(const std::string& first_prefix, int first_end, const std::string& prefix,
-                              int end, const std::vector<std::string_view>& words,
-                              bool (*starts_row)(std::string_view) = nullptr) {
-  std::vector<std::string> rows;
-  std::string row = first_prefix;
+Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
+          const std::vector<std::string_view>& words, std::string_view line_end,
+          bool (*starts_row)(std::string_view) = nullptr) {
+  Rows rows;
+  rows.text = first_prefix;
+  rows.count = 1;
+  int column = LastColumn(first_prefix);
+  const int prefix_column = LastColumn(prefix);
   bool empty_row = true;
   for (const std::string_view word : words) {
     if (!empty_row) {
-      std::string longer = row + ' ';
-      longer += word;
-      const int limit = rows.empty() ? first_end : end;
-      if (LastColumn(longer) <= limit || (starts_row && !starts_row(word))) {
-        row = std::move(longer);
+      const int longer = ColumnAfter(column + 1, word);
+      const int limit = rows.count == 1 ? first_end : end;
+      if (longer <= limit || (starts_row && !starts_row(word))) {
+        rows.text += ' ';
+        rows.text += word;
+        column = longer;
         continue;
       }
-      rows.push_back(std::move(row));
-      row = prefix;
+      rows.text += line_end;
+      rows.text += prefix;
+      ++rows.count;
+      column = prefix_column;
     }
-    row += word;
+    rows.text += word;
+    column = ColumnAfter(column, word);
     empty_row = false;
   }
-  rows.push_back(std::move(row));
   return rows;
 }
+
+FormedLines Formed(Rows rows) { return {std::move(rows.text), rows.count, {}}; }
+FormedLines OneLine(std::string line) { return {std::move(line), 1, {}}; }
 
 bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -139,13 +180,14 @@ std::string Padded(std::string_view name, std::size_t column) {
   return head;
 }
 
-FormedLines Refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
+FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
 
 std::string NameTooLong(std::string_view name, const char* board) {
   return "a name of " + std::to_string(name.size()) + " bytes, longer than " + board + "'s import reads";
 }
 
-FormedLines Synchronet(std::string_view name, const std::vector<std::string_view>& words, int width) {
+FormedLines Synchronet(std::string_view name, const std::vector<std::string_view>& words, int width,
+                       std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "synchronet"));
   const auto in_name = [](char c) {
     return IsWordByte(c) || c == '-' || c == '!' || c == '#' || c == '.';
@@ -154,15 +196,15 @@ FormedLines Synchronet(std::string_view name, const std::vector<std::string_view
     return Refused("a name that synchronet's import reads otherwise");
   }
   if (words.empty()) return Refused("no description, which synchronet's import cannot take");
-  return {Flow(Padded(name, 14), kSynchronetSummaryEnd, std::string(12, ' ') + "| ", width, words,
-               StartsSynchronetRow),
-          {}};
+  return Formed(Flow(Padded(name, 14), kSynchronetSummaryEnd, "            | ", width, words, line_end,
+                     StartsSynchronetRow));
 }
 
-FormedLines Mystic(std::string_view name, const std::vector<std::string_view>& words, int width) {
+FormedLines Mystic(std::string_view name, const std::vector<std::string_view>& words, int width,
+                   std::string_view line_end) {
   // A bare name would be read as its own description; a space after it
   // gives none.
-  if (words.empty()) return {std::vector<std::string>{std::string(name) + ' '}, {}};
+  if (words.empty()) return OneLine(std::string(name) + ' ');
   for (const std::string_view word : words) {
     if (word.size() > kMysticText) {
       return Refused("a word of " + std::to_string(word.size()) + " characters, longer than the " +
@@ -170,22 +212,23 @@ FormedLines Mystic(std::string_view name, const std::vector<std::string_view>& w
     }
   }
   const int end = std::min(width, 13 + static_cast<int>(kMysticText));
-  std::vector<std::string> rows = Flow(Padded(name, 14), end, std::string(13, ' '), end, words);
-  if (rows.size() > kMysticRows) {
-    return Refused(std::to_string(rows.size()) + " description lines, more than the " +
+  Rows rows = Flow(Padded(name, 14), end, std::string(13, ' '), end, words, line_end);
+  if (rows.count > kMysticRows) {
+    return Refused(std::to_string(rows.count) + " description lines, more than the " +
                    std::to_string(kMysticRows) + " mystic's import takes");
   }
-  return {std::move(rows), {}};
+  return Formed(std::move(rows));
 }
 
-FormedLines Enigma(std::string_view name, const std::string& text,
-                   const std::vector<std::string_view>& words, int width) {
+FormedLines Enigma(std::string_view name, const DescriptionRows& description,
+                   const std::vector<std::string_view>& words, int width, std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "enigma"));
   if (words.empty()) return Refused("no description, which enigma's import cannot take");
+  const std::string_view starts = description.first.empty() ? description.rest.front() : description.first;
   for (const char* dropped : {"No description available", "No ID File Found For This Archive File."}) {
-    if (text.starts_with(dropped)) return Refused("a description that enigma's import drops");
+    if (starts.starts_with(dropped)) return Refused("a description that enigma's import drops");
   }
-  return {Flow(Padded(name, 15) + "[0]  ", width, std::string(31, ' ') + "| ", width, words), {}};
+  return Formed(Flow(Padded(name, 15) + "[0]  ", width, std::string(31, ' ') + "| ", width, words, line_end));
 }
 
 // A line that begins with a space or a "-" is a comment as it stands; any
@@ -195,20 +238,31 @@ std::string MaximusComment(std::string_view line) {
   return ' ' + std::string(line);
 }
 
-FormedLines Maximus(std::string_view line, const Description& description, std::string_view name) {
+FormedLines Maximus(std::string_view line, const DescriptionRows& description, std::string_view name) {
   // Shown as it stands, as the comment the import takes it for.
   const auto first = static_cast<unsigned char>(name.front());
-  if (first < ' ' || first >= 127 || name.front() == '-') return {std::vector<std::string>{std::string(line)}, {}};
+  if (first < ' ' || first >= 127 || name.front() == '-') return OneLine(std::string(line));
   if (name.size() > kShownName) return Refused(NameTooLong(name, "maximus"));
-  if (description.text.starts_with('/')) {
+  const std::string text = JoinedText(line, description);
+  if (text.starts_with('/')) {
     return Refused("a description starting with \"/\", which maximus's import takes for flags");
   }
-  std::string one_line = description.head + description.text;
+  std::string one_line = std::string(description.head) + text;
   if (one_line.size() > kMaximusLine) {
     return Refused("a line of " + std::to_string(one_line.size()) +
                    " bytes, longer than maximus's import reads");
   }
-  return {std::vector<std::string>{std::move(one_line)}, {}};
+  return OneLine(std::move(one_line));
+}
+
+// Unwrapped: an entry without a description stays as it stands.
+FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionRows& description) {
+  const std::string text = JoinedText(rows[0], description);
+  if (text.empty() && rows.size() == 1) return OneLine(std::string(rows[0]));
+  std::string head(description.head);
+  if (text.empty()) head.erase(TrimTrailing(head).size());
+  if (!head.empty() && head.back() != ' ' && !text.empty()) head += ' ';
+  return OneLine(head + text);
 }
 
 }  // namespace
@@ -261,27 +315,22 @@ std::optional<Layout> OwnLayout(BoardForm form) {
 }
 
 FormedLines WriteInForm(BoardForm form, std::span<const std::string_view> rows,
-                        const LineReading& first, const Layout& layout, int width) {
+                        const LineReading& first, const Layout& layout, int width,
+                        std::string_view line_end) {
   if (first.role != LineRole::kEntry) {
-    if (form == BoardForm::kUnwrap) return {std::vector<std::string>{std::string(rows[0])}, {}};
-    if (form == BoardForm::kMaximus) return {std::vector<std::string>{MaximusComment(rows[0])}, {}};
+    if (form == BoardForm::kUnwrap) return OneLine(std::string(rows[0]));
+    if (form == BoardForm::kMaximus) return OneLine(MaximusComment(rows[0]));
     return {};
   }
-  const Description description = DescriptionOf(rows, first, layout);
+  const DescriptionRows description = DescriptionOf(rows, first, layout);
   const std::string_view name = NameOf(rows[0]);
   switch (form) {
-    case BoardForm::kSynchronet: return Synchronet(name, WordsOf(description.text), width);
-    case BoardForm::kMystic: return Mystic(name, WordsOf(description.text), width);
-    case BoardForm::kEnigma: return Enigma(name, description.text, WordsOf(description.text), width);
+    case BoardForm::kSynchronet: return Synchronet(name, WordsOf(description), width, line_end);
+    case BoardForm::kMystic: return Mystic(name, WordsOf(description), width, line_end);
+    case BoardForm::kEnigma: return Enigma(name, description, WordsOf(description), width, line_end);
     case BoardForm::kMaximus: return Maximus(rows[0], description, name);
-    default: break;
+    default: return Unwrapped(rows, description);
   }
-  // Unwrapped: an entry without a description stays as it stands.
-  if (description.text.empty() && rows.size() == 1) return {std::vector<std::string>{std::string(rows[0])}, {}};
-  std::string head = description.head;
-  if (description.text.empty()) head = std::string(TrimTrailing(head));
-  if (!head.empty() && head.back() != ' ' && !description.text.empty()) head += ' ';
-  return {std::vector<std::string>{head + description.text}, {}};
 }
 
 }  // namespace corvenda

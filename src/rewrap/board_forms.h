@@ -33,15 +33,19 @@ std::optional<Layout> OwnLayout(BoardForm form);
 // What a form makes of one group of lines: an entry with its continuation
 // lines, or one other line.
 struct FormedLines {
-  // Nothing when the form leaves the lines out.
-  std::optional<std::vector<std::string>> rows;
+  // The rows, parted by the line end; nothing when the form leaves the
+  // lines out.
+  std::optional<std::string> text;
+  std::size_t rows = 0;
   // Why the form cannot hold the entry whole; empty when it can.
   std::string refusal;
 };
 
 // `rows`: the entry's line and its continuation lines as they stand, or
-// the other line alone; `first` what the reader found of the first.
+// the other line alone; `first` what the reader found of the first;
+// `line_end` what parts the rows written.
 FormedLines WriteInForm(BoardForm form, std::span<const std::string_view> rows,
-                        const LineReading& first, const Layout& layout, int width);
+                        const LineReading& first, const Layout& layout, int width,
+                        std::string_view line_end);
 
 }  // namespace corvenda

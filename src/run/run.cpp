@@ -362,7 +362,7 @@ bool Run::WriteForm() {
       text.remove_prefix(cut + line_end.size());
     }
     rows.push_back(text);
-    const FormedLines formed = WriteInForm(form, rows, layout.lines[first_lines[k]], layout, width);
+    FormedLines formed = WriteInForm(form, rows, layout.lines[first_lines[k]], layout, width, line_end);
     if (!formed.refusal.empty()) {
       // Never stored with a word missing: the listing stays as it is.
       listing_kept_ = true;
@@ -372,17 +372,12 @@ bool Run::WriteForm() {
       listing.count = 0;
       return false;
     }
-    if (!formed.rows) {
+    if (!formed.text) {
       entry.omitted = true;
       continue;
     }
-    std::string stored = formed.rows->front();
-    for (std::size_t r = 1; r < formed.rows->size(); ++r) {
-      stored += line_end;
-      stored += (*formed.rows)[r];
-    }
-    entry.text = Text(stored);
-    rows_written[k] = formed.rows->size();
+    entry.text = Text::Adopt(std::move(*formed.text));
+    rows_written[k] = formed.rows;
   }
   if (!options_.to.empty()) CompareWithTarget(rows_written);
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
