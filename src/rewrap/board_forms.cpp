@@ -27,7 +27,9 @@ std::string_view Trim(std::string_view text) {
   return TrimTrailing(text);
 }
 
-void AddWords(std::string_view text, std::vector<std::string_view>& words) {
+// Adds the words of `text`, parted by spaces; true when one holds a tab,
+// which takes more than one column.
+bool AddWords(std::string_view text, std::vector<std::string_view>& words) {
   std::size_t at = 0;
   while (at < text.size()) {
     if (text[at] == ' ') {
@@ -38,6 +40,7 @@ void AddWords(std::string_view text, std::vector<std::string_view>& words) {
     words.push_back(text.substr(at, end - at));
     at = end;
   }
+  return text.find('\t') != std::string_view::npos;
 }
 
 std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
@@ -106,12 +109,18 @@ std::string JoinedText(const std::string_view line, const DescriptionRows& descr
 }
 
 // The words of the description, kept from entry to entry so that their
-// memory is taken once.
-const std::vector<std::string_view>& WordsOf(const DescriptionRows& description) {
-  thread_local std::vector<std::string_view> words;
-  words.clear();
-  AddWords(description.first, words);
-  for (const std::string_view row : description.rest) AddWords(row, words);
+// memory is taken once, and whether one holds a tab.
+struct Words {
+  std::vector<std::string_view> list;
+  bool tabs = false;
+  bool empty() const { return list.empty(); }
+};
+
+const Words& WordsOf(const DescriptionRows& description) {
+  thread_local Words words;
+  words.list.clear();
+  words.tabs = AddWords(description.first, words.list);
+  for (const std::string_view row : description.rest) words.tabs = AddWords(row, words.list) || words.tabs;
   return words;
 }
 
@@ -135,33 +144,57 @@ struct Rows {
 // and at least one. `starts_row` says whether a word may start a row; one
 // that may not ends the row above instead.
 Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
-          const std::vector<std::string_view>& words, std::string_view line_end,
+          const Words& words, std::string_view line_end,
           bool (*starts_row)(std::string_view) = nullptr) {
+  // Words without a tab take a column a byte.
+  const auto column_after = [&](int last, std::string_view word) {
+    return words.tabs ? ColumnAfter(last, word) : last + static_cast<int>(word.size());
+  };
   Rows rows;
+  rows.text.reserve(first_prefix.size() + 2 * words.list.size() * 6);
   rows.text = first_prefix;
   rows.count = 1;
+  // Words that stand one space apart in the listing, as most do, are
+  // copied a stretch at a time.
+  const char* stretch = nullptr;
+  const char* stretch_end = nullptr;
+  const auto flush = [&] {
+    if (stretch) rows.text.append(stretch, static_cast<std::size_t>(stretch_end - stretch));
+    stretch = nullptr;
+  };
+  const auto add = [&](std::string_view word, bool after_space) {
+    if (stretch && after_space && stretch_end + 1 == word.data() && *stretch_end == ' ') {
+      stretch_end = word.data() + word.size();
+      return;
+    }
+    flush();
+    if (after_space) rows.text += ' ';
+    stretch = word.data();
+    stretch_end = word.data() + word.size();
+  };
   int column = LastColumn(first_prefix);
   const int prefix_column = LastColumn(prefix);
   bool empty_row = true;
-  for (const std::string_view word : words) {
+  for (const std::string_view word : words.list) {
     if (!empty_row) {
-      const int longer = ColumnAfter(column + 1, word);
+      const int longer = column_after(column + 1, word);
       const int limit = rows.count == 1 ? first_end : end;
       if (longer <= limit || (starts_row && !starts_row(word))) {
-        rows.text += ' ';
-        rows.text += word;
+        add(word, true);
         column = longer;
         continue;
       }
+      flush();
       rows.text += line_end;
       rows.text += prefix;
       ++rows.count;
       column = prefix_column;
     }
-    rows.text += word;
-    column = ColumnAfter(column, word);
+    add(word, false);
+    column = column_after(column, word);
     empty_row = false;
   }
+  flush();
   return rows;
 }
 
@@ -186,7 +219,7 @@ std::string NameTooLong(std::string_view name, const char* board) {
   return "a name of " + std::to_string(name.size()) + " bytes, longer than " + board + "'s import reads";
 }
 
-FormedLines Synchronet(std::string_view name, const std::vector<std::string_view>& words, int width,
+FormedLines Synchronet(std::string_view name, const Words& words, int width,
                        std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "synchronet"));
   const auto in_name = [](char c) {
@@ -200,12 +233,12 @@ FormedLines Synchronet(std::string_view name, const std::vector<std::string_view
                      StartsSynchronetRow));
 }
 
-FormedLines Mystic(std::string_view name, const std::vector<std::string_view>& words, int width,
+FormedLines Mystic(std::string_view name, const Words& words, int width,
                    std::string_view line_end) {
   // A bare name would be read as its own description; a space after it
   // gives none.
   if (words.empty()) return OneLine(std::string(name) + ' ');
-  for (const std::string_view word : words) {
+  for (const std::string_view word : words.list) {
     if (word.size() > kMysticText) {
       return Refused("a word of " + std::to_string(word.size()) + " characters, longer than the " +
                      std::to_string(kMysticText) + " mystic's import keeps of a line");
@@ -221,7 +254,7 @@ FormedLines Mystic(std::string_view name, const std::vector<std::string_view>& w
 }
 
 FormedLines Enigma(std::string_view name, const DescriptionRows& description,
-                   const std::vector<std::string_view>& words, int width, std::string_view line_end) {
+                   const Words& words, int width, std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "enigma"));
   if (words.empty()) return Refused("no description, which enigma's import cannot take");
   const std::string_view starts = description.first.empty() ? description.rest.front() : description.first;

@@ -67,7 +67,8 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
 // Entries that may be stored as the lines they were read from are
 // compared with those lines.
 bool KeepsOriginal(ListingUse use, const RewrapRule& rule) {
-  return use == ListingUse::kCompare || use == ListingUse::kLines || rule.joined();
+  return use == ListingUse::kCompare || use == ListingUse::kLines || use == ListingUse::kForm ||
+         rule.joined();
 }
 
 }  // namespace
@@ -115,22 +116,22 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
     // What follows the failure cannot be read, nor hold a CR.
     TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), failure),
                           look.Final());
-    return ReadListing(reader, rule, keep_original, listing);
+    return ReadListing(reader, rule, keep_original, listing, use != ListingUse::kForm);
   }
   // A failure met in a later block comes after lines that were all decided
   // plainly, and reading them line by line would meet it there as well.
-  if (!rule.joined() && use != ListingUse::kLines) {
+  if (!rule.joined() && use != ListingUse::kLines && use != ListingUse::kForm) {
     if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
   } else if (look.decided()) {
     TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), nullptr),
                           *look.decided());
-    return ReadListing(reader, rule, keep_original, listing);
+    return ReadListing(reader, rule, keep_original, listing, use != ListingUse::kForm);
   }
   // The reader looks on for the line ends where the first bytes do not
   // decide them.
   file->Rewind();
   TextFileReader reader(std::move(file));
-  return ReadListing(reader, rule, keep_original, listing);
+  return ReadListing(reader, rule, keep_original, listing, use != ListingUse::kForm);
 }
 
 bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse use,
@@ -139,7 +140,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   // stay: those are decided without a text per line. Lines to be joined are
   // entries only once they are.
   const std::optional<PlainListing> plain =
-      rule.joined() || use == ListingUse::kLines
+      rule.joined() || use == ListingUse::kLines || use == ListingUse::kForm
           ? std::nullopt
           : ScanPlainListing(whole, rule, MostChangesDecided(use), listing.max_lines);
   if (plain) {
@@ -149,7 +150,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
     return true;
   }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
-  return ReadListing(reader, rule, KeepsOriginal(use, rule), listing);
+  return ReadListing(reader, rule, KeepsOriginal(use, rule), listing, use != ListingUse::kForm);
 }
 
 PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)
@@ -219,7 +220,7 @@ std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const Rewra
 }
 
 bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_original,
-                 Listing& listing) {
+                 Listing& listing, bool decide_verdicts) {
   listing.decided_changes.reset();
   listing.line_ends = LineEnds::kCrLf;
   listing.original.clear();
@@ -232,7 +233,7 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_origi
     // Decided now, while the entry's bytes are still in the cache from
     // reading them: decided in the re-wrap step, a whole listing later, it
     // costs a fetch from memory per entry.
-    entry.verdict = DecideVerdict(entry.text, rule);
+    if (decide_verdicts) entry.verdict = DecideVerdict(entry.text, rule);
     entry.exact = reader.LastLineExact();
     entry.end = reader.line_end();
     ++listing.count;

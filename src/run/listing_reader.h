@@ -22,8 +22,10 @@ namespace corvenda {
 // being held from one naming to the next (a listing that several control
 // lines name, under --check as under --diff).
 // A listing read for its layout is read line by line, every line an
-// entry, with its original bytes.
-enum class ListingUse { kStore, kCount, kCompare, kLines };
+// entry, with its original bytes: to be re-wrapped in its layout (kLines),
+// or only read or written in another form (kForm), which needs no verdict
+// of the rule.
+enum class ListingUse { kStore, kCount, kCompare, kLines, kForm };
 
 // The most entries that may change in a listing read for `use` that is
 // still decided from its bytes, without reading its lines: counting needs
@@ -80,7 +82,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
 // the file holds more lines than a listing has entries. Fails where the
 // reader fails.
 bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_original,
-                 Listing& listing);
+                 Listing& listing, bool decide_verdicts = true);
 
 // What a listing written plainly comes to: its entries, and those that the
 // re-wrap changes.

@@ -234,7 +234,8 @@ Text Run::StoredName() const {
 }
 
 ListingUse Run::Use() const {
-  if (options_.layout || options_.keep_layout || options_.written_form()) return ListingUse::kLines;
+  if (options_.layout || options_.written_form()) return ListingUse::kForm;
+  if (options_.keep_layout) return ListingUse::kLines;
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
 }
 
