@@ -289,10 +289,10 @@ std::string ManPageOptionTags(const std::string& options) {
   return tags;
 }
 
-// The README's part on running the program, up to the next part.
+// The README's table of the options, up to the next part.
 std::string ReadmeOnRunning() {
   const std::string readme = ReadSource("README.md");
-  const std::size_t start = readme.find("\n## Running it\n");
+  const std::size_t start = readme.find("\n## Options\n");
   if (start == std::string::npos) return "";
   return readme.substr(start, readme.find("\n## ", start + 1) - start);
 }
@@ -326,7 +326,7 @@ TEST(DocumentsTest, HelpTheManPageAndTheReadmeNameTheSameOptions) {
   for (const std::string& option : refused) {
     EXPECT_EQ(in_readme.erase(option), 1u) << option << ", the README's refused example";
   }
-  EXPECT_EQ(in_readme, options) << "the README's Running it";
+  EXPECT_EQ(in_readme, options) << "the README's Options";
 }
 
 // Every test that the reliability notes name as proof is a test: one of

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the #include lines of src/ against the rules of the code map in
-README.md: which folder may include which, that only host/ and files/ reach
+docs/HACKING.md: which folder may include which, that only host/ and files/ reach
 the operating system, and that a header of one host is included only by
 files of that host. Prints each broken rule with the file and the include,
 and exits 1 when there is any.
@@ -93,7 +93,7 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include rule(s) broken; the rules: README.md, Code map")
+        print(f"{len(problems)} include rule(s) broken; the rules: docs/HACKING.md, Code map")
         return 1
     return 0
 
