@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board.h"
+#include "rewrap/layout_testing.h"
 #include "board_imports.h"
 #include "sample_listings.h"
 
@@ -22,15 +23,6 @@ namespace corvenda::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string At(std::initializer_list<std::pair<int, std::string>> pieces) {
-  std::string line;
-  for (const auto& [column, text] : pieces) {
-    line.resize(static_cast<std::size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line;
-}
 
 // A listing and the entries an import must read from its form.
 struct Source {

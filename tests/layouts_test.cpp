@@ -12,22 +12,13 @@
 #include <vector>
 
 #include "board.h"
+#include "rewrap/layout_testing.h"
 #include "sample_listings.h"
 
 namespace corvenda::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A line of pieces, each starting at its column (from 1).
-std::string At(std::initializer_list<std::pair<int, std::string>> pieces) {
-  std::string line;
-  for (const auto& [column, text] : pieces) {
-    line.resize(static_cast<std::size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line;
-}
 
 const std::string kLongWords =
     "the whole first episode, with words enough to run past the width of the screen";

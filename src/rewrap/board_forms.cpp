@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "rewrap/word_flow.h"
+
 namespace corvenda {
 namespace {
 
@@ -25,22 +27,6 @@ std::string_view TrimTrailing(std::string_view text) {
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return TrimTrailing(text);
-}
-
-// Adds the words of `text`, parted by spaces; true when one holds a tab,
-// which takes more than one column.
-bool AddWords(std::string_view text, std::vector<std::string_view>& words) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return text.find('\t') != std::string_view::npos;
 }
 
 std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
@@ -109,93 +95,14 @@ std::string JoinedText(const std::string_view line, const DescriptionRows& descr
 }
 
 // The words of the description, kept from entry to entry so that their
-// memory is taken once, and whether one holds a tab.
-struct Words {
-  std::vector<std::string_view> list;
-  bool tabs = false;
-  bool empty() const { return list.empty(); }
-};
-
+// memory is taken once.
 const Words& WordsOf(const DescriptionRows& description) {
   thread_local Words words;
   words.list.clear();
-  words.tabs = AddWords(description.first, words.list);
-  for (const std::string_view row : description.rest) words.tabs = AddWords(row, words.list) || words.tabs;
+  words.tabs = false;
+  AddWords(description.first, words);
+  for (const std::string_view row : description.rest) AddWords(row, words);
   return words;
-}
-
-int LastColumn(std::string_view row) { return ColumnOf(row, row.size()) - 1; }
-
-// The last column a row reaches once `bytes` follow it, from the last
-// column it reaches now; a tab goes on to the next multiple of 8.
-int ColumnAfter(int last, std::string_view bytes) {
-  for (const char byte : bytes) last = byte == '\t' ? (last / 8 + 1) * 8 : last + 1;
-  return last;
-}
-
-// The rows of a form, written into one text parted by the line end.
-struct Rows {
-  std::string text;
-  std::size_t count = 0;
-};
-
-// Fills rows with the words: the first after `first_prefix` up to
-// `first_end`, the others after `prefix` up to `end`, as many words as fit
-// and at least one. `starts_row` says whether a word may start a row; one
-// that may not ends the row above instead.
-Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
-          const Words& words, std::string_view line_end,
-          bool (*starts_row)(std::string_view) = nullptr) {
-  // Words without a tab take a column a byte.
-  const auto column_after = [&](int last, std::string_view word) {
-    return words.tabs ? ColumnAfter(last, word) : last + static_cast<int>(word.size());
-  };
-  Rows rows;
-  rows.text.reserve(first_prefix.size() + 2 * words.list.size() * 6);
-  rows.text = first_prefix;
-  rows.count = 1;
-  // Words that stand one space apart in the listing, as most do, are
-  // copied a stretch at a time.
-  const char* stretch = nullptr;
-  const char* stretch_end = nullptr;
-  const auto flush = [&] {
-    if (stretch) rows.text.append(stretch, static_cast<std::size_t>(stretch_end - stretch));
-    stretch = nullptr;
-  };
-  const auto add = [&](std::string_view word, bool after_space) {
-    if (stretch && after_space && stretch_end + 1 == word.data() && *stretch_end == ' ') {
-      stretch_end = word.data() + word.size();
-      return;
-    }
-    flush();
-    if (after_space) rows.text += ' ';
-    stretch = word.data();
-    stretch_end = word.data() + word.size();
-  };
-  int column = LastColumn(first_prefix);
-  const int prefix_column = LastColumn(prefix);
-  bool empty_row = true;
-  for (const std::string_view word : words.list) {
-    if (!empty_row) {
-      const int longer = column_after(column + 1, word);
-      const int limit = rows.count == 1 ? first_end : end;
-      if (longer <= limit || (starts_row && !starts_row(word))) {
-        add(word, true);
-        column = longer;
-        continue;
-      }
-      flush();
-      rows.text += line_end;
-      rows.text += prefix;
-      ++rows.count;
-      column = prefix_column;
-    }
-    add(word, false);
-    column = column_after(column, word);
-    empty_row = false;
-  }
-  flush();
-  return rows;
 }
 
 FormedLines Formed(Rows rows) { return {std::move(rows.text), rows.count, {}}; }

@@ -6,18 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "rewrap/layout_testing.h"
+
 namespace corvenda {
 namespace {
-
-// A line of pieces, each starting at its column (from 1).
-std::string At(std::initializer_list<std::pair<int, std::string>> pieces) {
-  std::string line;
-  for (const auto& [column, text] : pieces) {
-    line.resize(static_cast<std::size_t>(column - 1), ' ');
-    line += text;
-  }
-  return line;
-}
 
 std::string WordsOf(const std::vector<std::string>& lines) {
   const std::vector<std::string_view> views(lines.begin(), lines.end());

@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "rewrap/layout.h"
 
@@ -21,17 +20,18 @@ namespace corvenda {
 // The fewest columns a row must leave for text within the width.
 inline constexpr int kLeastTextColumns = 10;
 
-// Whether the layout's description column, and its continuation text
-// column, leave at least kLeastTextColumns within `width`.
+// The column a layout's text starts in: its description column, or its
+// continuation lines' text column where that is further right.
+int TextColumn(const Layout& layout);
+// Whether that column leaves at least kLeastTextColumns within `width`.
 bool LeavesRoomForText(const Layout& layout, int width);
 
-// The rows an entry comes to: `rows` are its first line and its
-// continuation lines as they stand, `first` what the reader found of the
-// first. Nothing when the entry stays as it is: none of its rows passes
-// the width, or it has no words to move.
-std::optional<std::vector<std::string>> ReflowEntry(std::span<const std::string_view> rows,
-                                                     const LineReading& first,
-                                                     const Layout& layout, int width);
+// The rows an entry comes to, parted by `line_end`: `rows` are its first
+// line and its continuation lines as they stand, `first` what the reader
+// found of the first. Nothing when the entry stays as it is: none of its
+// rows passes the width, or it has no words to move.
+std::optional<std::string> ReflowEntry(std::span<const std::string_view> rows, const LineReading& first,
+                                       const Layout& layout, int width, std::string_view line_end);
 
 // What a continuation line of the layout holds before its text; for a
 // layout without continuation lines, spaces up to its description column.

@@ -27,7 +27,16 @@ std::optional<std::vector<std::string>> Reflow(const std::vector<std::string>& r
                                                const Layout& layout, int width) {
   const std::vector<std::string_view> views(rows.begin(), rows.end());
   const LineReading first{LineRole::kEntry, true, static_cast<std::size_t>(layout.description_column - 1)};
-  return ReflowEntry(views, first, layout, width);
+  const std::optional<std::string> flowed = ReflowEntry(views, first, layout, width, "\n");
+  if (!flowed) return std::nullopt;
+  std::vector<std::string> split;
+  std::size_t at = 0;
+  for (std::size_t end = flowed->find('\n'); end != std::string::npos; end = flowed->find('\n', at)) {
+    split.push_back(flowed->substr(at, end - at));
+    at = end + 1;
+  }
+  split.push_back(flowed->substr(at));
+  return split;
 }
 
 const std::string kHead = "DOOMV19.ZIP   [4]  ";  // the description at column 20

@@ -85,13 +85,13 @@ void JoinContinuationLines(Listing& listing, ContinuationForm form) {
 
 namespace corvenda {
 
-std::vector<std::size_t> KeepRowsTogether(Listing& listing, const std::vector<bool>& continues) {
+std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout) {
   const std::string_view line_end = LineEndBytes(listing.line_ends);
   std::vector<std::size_t> first_lines;
   std::size_t kept = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     ListingEntry& line = listing.entries[k];
-    if (kept > 0 && continues[k]) {
+    if (kept > 0 && layout.lines[k].role == LineRole::kContinuation) {
       ListingEntry& above = listing.entries[kept - 1];
       std::string rows(above.text.Bytes());
       rows += line_end;
@@ -108,6 +108,18 @@ std::vector<std::size_t> KeepRowsTogether(Listing& listing, const std::vector<bo
   }
   listing.count = static_cast<int>(kept);
   return first_lines;
+}
+
+std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends) {
+  const std::string_view line_end = LineEndBytes(ends);
+  std::vector<std::string_view> rows;
+  std::string_view text = entry.text.Bytes();
+  for (std::size_t cut = text.find(line_end); cut != std::string_view::npos; cut = text.find(line_end)) {
+    rows.push_back(text.substr(0, cut));
+    text.remove_prefix(cut + line_end.size());
+  }
+  rows.push_back(text);
+  return rows;
 }
 
 }  // namespace corvenda

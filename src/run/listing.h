@@ -7,10 +7,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
 #include "rewrap/continuation.h"
+#include "rewrap/layout.h"
 #include "run/line_ends.h"
 #include "run/listing_limits.h"
 
@@ -77,11 +79,14 @@ struct Listing {
 // Fails with kStringTooLong for a joined entry too long for a text.
 void JoinContinuationLines(Listing& listing, ContinuationForm form);
 
-// Puts each line that `continues` marks into the entry above it as it
-// stands, the listing's line end between them: an entry of a listing of
-// its own layout with its continuation lines, its rows. Gives the line
-// each entry now begins with. Fails with kStringTooLong for an entry too
-// long for a text.
-std::vector<std::size_t> KeepRowsTogether(Listing& listing, const std::vector<bool>& continues);
+// Puts each line that `layout` reads as a continuation line into the entry
+// above it as it stands, the listing's line end between them: an entry of
+// a listing of its own layout with its continuation lines, its rows. Gives
+// the line each entry now begins with. Fails with kStringTooLong for an
+// entry too long for a text.
+std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout);
+
+// The rows of an entry that KeepRowsTogether made, without their line ends.
+std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends);
 
 }  // namespace corvenda

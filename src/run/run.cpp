@@ -299,37 +299,21 @@ bool Run::KeepLayout() {
     // Kept as it is; the run goes on.
     listing_kept_ = true;
     plan_.Diagnose(std::string(ListingName().Bytes()) + ": the text column " +
-                   std::to_string(std::max(layout.description_column, layout.continuation.text_column)) +
-                   " leaves fewer than " + std::to_string(kLeastTextColumns) +
+                   std::to_string(TextColumn(layout)) + " leaves fewer than " +
+                   std::to_string(kLeastTextColumns) +
                    " columns within the width " + std::to_string(width) + "; kept as it is");
     return true;
   }
-  std::vector<bool> continues(layout.lines.size());
-  for (std::size_t k = 0; k < continues.size(); ++k) {
-    continues[k] = layout.lines[k].role == LineRole::kContinuation;
-  }
-  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, continues);
+  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, layout);
   const std::string_view line_end = LineEndBytes(listing.line_ends);
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     ListingEntry& entry = listing.entries[k];
     const LineReading& first = layout.lines[first_lines[k]];
     // An entry without the listing's fields, and every other line, stays.
     if (first.role == LineRole::kEntry && (first.fields || layout.fields.empty())) {
-      std::vector<std::string_view> rows;
-      std::string_view text = entry.text.Bytes();
-      for (std::size_t cut = text.find(line_end); cut != std::string_view::npos; cut = text.find(line_end)) {
-        rows.push_back(text.substr(0, cut));
-        text.remove_prefix(cut + line_end.size());
-      }
-      rows.push_back(text);
-      if (const auto flowed = ReflowEntry(rows, first, layout, width)) {
-        std::string stored = flowed->front();
-        for (std::size_t r = 1; r < flowed->size(); ++r) {
-          stored += line_end;
-          stored += (*flowed)[r];
-        }
-        entry.text = Text(stored);
-      }
+      std::optional<std::string> flowed =
+          ReflowEntry(RowsOf(entry, listing.line_ends), first, layout, width, line_end);
+      if (flowed) entry.text = Text::Adopt(std::move(*flowed));
     }
     entry.exact = listing.StandsAsStored(k);
     if (!entry.exact) changed_entries_ += entry.read_lines;
@@ -346,24 +330,14 @@ bool Run::WriteForm() {
   const std::optional<Layout> own = OwnLayout(form);
   const Layout layout = ReadLayout(LinesOf(listing), own ? &*own : nullptr);
   const int width = FormWidth(form, options_.row_width());
-  std::vector<bool> continues(layout.lines.size());
-  for (std::size_t k = 0; k < continues.size(); ++k) {
-    continues[k] = layout.lines[k].role == LineRole::kContinuation;
-  }
   // The texts change below: the refusal names the line as read.
-  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, continues);
+  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, layout);
   const std::string_view line_end = LineEndBytes(listing.line_ends);
   std::vector<std::size_t> rows_written(first_lines.size());
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
-    std::vector<std::string_view> rows;
-    std::string_view text = entry.text.Bytes();
-    for (std::size_t cut = text.find(line_end); cut != std::string_view::npos; cut = text.find(line_end)) {
-      rows.push_back(text.substr(0, cut));
-      text.remove_prefix(cut + line_end.size());
-    }
-    rows.push_back(text);
-    FormedLines formed = WriteInForm(form, rows, layout.lines[first_lines[k]], layout, width, line_end);
+    FormedLines formed = WriteInForm(form, RowsOf(entry, listing.line_ends), layout.lines[first_lines[k]],
+                                     layout, width, line_end);
     if (!formed.refusal.empty()) {
       // Never stored with a word missing: the listing stays as it is.
       listing_kept_ = true;

@@ -1,0 +1,39 @@
+// Words re-flowed into rows within a width: what --keep-layout and each
+// board's form do with a description.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvenda {
+
+// The words of a description, and whether one holds a tab, which takes
+// more than one column.
+struct Words {
+  std::vector<std::string_view> list;
+  bool tabs = false;
+  bool empty() const { return list.empty(); }
+};
+
+// Adds the words of `text`, parted by spaces.
+void AddWords(std::string_view text, Words& words);
+
+// The last column a row reaches.
+int LastColumn(std::string_view row);
+
+// The rows words are flowed into, in one text parted by the line end.
+struct Rows {
+  std::string text;
+  std::size_t count = 0;
+};
+
+// Fills rows with the words: the first after `first_prefix` up to
+// `first_end`, the others after `prefix` up to `end`, as many words as fit
+// and at least one. `starts_row` says whether a word may start a row; one
+// that may not ends the row above instead.
+Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
+          const Words& words, std::string_view line_end,
+          bool (*starts_row)(std::string_view) = nullptr);
+
+}  // namespace corvenda
