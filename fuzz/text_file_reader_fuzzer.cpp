@@ -12,9 +12,9 @@
 #include "base/failure.h"
 #include "files/memory_input_testing.h"
 #include "rewrap/rewrap_rule.h"
-#include "run/listing_reader.h"
-#include "run/text_file.h"
-#include "run/text_file_testing.h"
+#include "listing/listing_reader.h"
+#include "listing/text_file.h"
+#include "listing/text_file_testing.h"
 
 namespace corvenda {
 namespace {

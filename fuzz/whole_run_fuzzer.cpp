@@ -38,13 +38,13 @@
 #include "pc/console_sink.h"
 #include "pc/pc_screen.h"
 #include "rewrap/continuation.h"
-#include "rewrap/layout.h"
+#include "layouts/layout.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
-#include "run/listing.h"
+#include "listing/listing.h"
 #include "run/options.h"
 #include "run/program.h"
-#include "run/text_file_testing.h"
+#include "listing/text_file_testing.h"
 
 namespace corvenda {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board.h"
-#include "rewrap/layout_testing.h"
+#include "layouts/layout_testing.h"
 #include "board_imports.h"
 #include "sample_listings.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board.h"
-#include "rewrap/layout_testing.h"
+#include "layouts/layout_testing.h"
 #include "sample_listings.h"
 
 namespace corvenda::testing {

@@ -15,22 +15,27 @@ from pathlib import Path
 MAY_INCLUDE = {
     "base": set(),
     "rewrap": {"base"},
+    "layouts": {"base", "rewrap"},
+    "forms": {"base", "rewrap", "layouts"},
+    "listing": {"base", "rewrap", "layouts"},
     "pc": {"base"},
     "terminal": {"base", "pc"},
     "host": {"base", "pc", "terminal"},
     "files": {"base", "host"},
     "console": {"base", "pc"},
-    "run": {"base", "console", "rewrap"},
+    "run": {"base", "console", "rewrap", "layouts", "forms", "listing"},
 }
 # Single headers a folder may include from a folder it may not include
 # otherwise: the narrow seams that the driver works through.
 MAY_INCLUDE_HEADERS = {
+    "listing": {"files/files.h"},
     "run": {"files/files.h", "host/keyboard.h", "host/output_stream.h",
             "host/stop_request.h"},
 }
 # Tests and their helpers build the real parts they test against: a test of
 # the window writer or of a run works on the PC's screen in memory.
 TESTS_MAY_INCLUDE = {
+    "listing": {"files"},
     "console": {"pc"},
     "run": {"pc", "files", "host"},
 }
@@ -54,6 +59,9 @@ def host_of(name):
 def problems_of(path, src):
     relative = path.relative_to(src).as_posix()
     folder = relative.split("/")[0] if "/" in relative else None
+    if folder is not None and folder not in MAY_INCLUDE:
+        yield f"src/{relative}: the folder {folder}/ has no rule of what it may include"
+        return
     lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
     for number, line in enumerate(lines, 1):
         where = f"src/{relative}:{number}"
@@ -66,7 +74,7 @@ def problems_of(path, src):
                 continue
             if target == "run" and folder not in (None, "run"):
                 yield f"{where}: includes {included}: nothing but main.cpp includes run/"
-            if folder is not None and target != folder and folder in MAY_INCLUDE:
+            if folder is not None and target != folder:
                 allowed = set(MAY_INCLUDE[folder])
                 if is_test(path):
                     allowed |= TESTS_MAY_INCLUDE.get(folder, set())

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/failure.h"
-#include "run/listing_diff.h"
+#include "listing/listing_diff.h"
 
 namespace corvenda {
 namespace {

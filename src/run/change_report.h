@@ -10,9 +10,9 @@
 
 #include "base/text.h"
 #include "files/files.h"
-#include "rewrap/layout.h"
-#include "run/listing.h"
-#include "run/listing_reader.h"
+#include "layouts/layout.h"
+#include "listing/listing.h"
+#include "listing/listing_reader.h"
 #include "run/output_plan.h"
 #include "run/report_printer.h"
 #include "run/shared_listings.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "rewrap/board_forms.h"
+#include "forms/board_forms.h"
 #include "rewrap/continuation.h"
-#include "run/listing_limits.h"
+#include "listing/listing_limits.h"
 
 namespace corvenda {
 

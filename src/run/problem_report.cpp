@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/control_file.h"
+#include "listing/control_file.h"
 #include "run/texts.h"
 
 namespace corvenda {

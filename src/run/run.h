@@ -13,14 +13,14 @@
 #include "base/text.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/change_report.h"
-#include "run/listing.h"
-#include "run/listing_reader.h"
+#include "listing/listing.h"
+#include "listing/listing_reader.h"
 #include "run/options.h"
 #include "run/output_plan.h"
 #include "run/problem_report.h"
 #include "run/program.h"
 #include "run/run_stage.h"
-#include "run/text_file.h"
+#include "listing/text_file.h"
 
 namespace corvenda {
 

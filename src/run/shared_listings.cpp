@@ -7,7 +7,7 @@
 
 #include "base/failure.h"
 #include "files/files.h"
-#include "run/listing_diff.h"
+#include "listing/listing_diff.h"
 
 namespace corvenda {
 namespace {

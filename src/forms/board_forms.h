@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rewrap/layout.h"
+#include "layouts/layout.h"
 
 namespace corvenda {
 

@@ -1,8 +1,8 @@
-#include "rewrap/reflow.h"
+#include "layouts/reflow.h"
 
 #include <algorithm>
 
-#include "rewrap/word_flow.h"
+#include "layouts/word_flow.h"
 
 namespace corvenda {
 namespace {

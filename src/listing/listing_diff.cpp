@@ -1,4 +1,4 @@
-#include "run/listing_diff.h"
+#include "listing/listing_diff.h"
 
 #include <algorithm>
 #include <cstddef>

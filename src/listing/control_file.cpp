@@ -1,4 +1,4 @@
-#include "run/control_file.h"
+#include "listing/control_file.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "run/listing_reader.h"
+#include "listing/listing_reader.h"
 
 #include <cstring>
 #include <exception>

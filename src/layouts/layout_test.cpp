@@ -1,4 +1,4 @@
-#include "rewrap/layout.h"
+#include "layouts/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "rewrap/layout_testing.h"
+#include "layouts/layout_testing.h"
 
 namespace corvenda {
 namespace {

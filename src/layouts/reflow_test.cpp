@@ -1,4 +1,4 @@
-#include "rewrap/reflow.h"
+#include "layouts/reflow.h"
 
 #include <gtest/gtest.h>
 

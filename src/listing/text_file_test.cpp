@@ -1,4 +1,4 @@
-#include "run/text_file.h"
+#include "listing/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "base/failure.h"
 #include "base/failure_testing.h"
 #include "files/memory_input_testing.h"
-#include "run/text_file_testing.h"
+#include "listing/text_file_testing.h"
 
 namespace corvenda {
 namespace {

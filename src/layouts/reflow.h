@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "rewrap/layout.h"
+#include "layouts/layout.h"
 
 namespace corvenda {
 

@@ -1,10 +1,10 @@
-#include "rewrap/board_forms.h"
+#include "forms/board_forms.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "rewrap/word_flow.h"
+#include "layouts/word_flow.h"
 
 namespace corvenda {
 namespace {

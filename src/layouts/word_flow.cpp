@@ -1,8 +1,8 @@
-#include "rewrap/word_flow.h"
+#include "layouts/word_flow.h"
 
 #include <algorithm>
 
-#include "rewrap/layout.h"
+#include "layouts/layout.h"
 
 namespace corvenda {
 

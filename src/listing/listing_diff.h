@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "run/listing.h"
+#include "listing/listing.h"
 
 namespace corvenda {
 

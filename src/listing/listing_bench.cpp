@@ -9,7 +9,7 @@
 #include "rewrap/rewrap.h"
 #include "rewrap/rewrap_rule.h"
 #include "rewrap/rewrap_testing.h"
-#include "run/listing_reader.h"
+#include "listing/listing_reader.h"
 
 namespace corvenda {
 namespace {

@@ -1,4 +1,4 @@
-#include "run/text_file.h"
+#include "listing/text_file.h"
 
 #include <algorithm>
 #include <cstring>

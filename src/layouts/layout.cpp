@@ -1,4 +1,4 @@
-#include "rewrap/layout.h"
+#include "layouts/layout.h"
 
 #include <algorithm>
 #include <cctype>

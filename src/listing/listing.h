@@ -12,9 +12,9 @@
 
 #include "base/text.h"
 #include "rewrap/continuation.h"
-#include "rewrap/layout.h"
-#include "run/line_ends.h"
-#include "run/listing_limits.h"
+#include "layouts/layout.h"
+#include "listing/line_ends.h"
+#include "listing/listing_limits.h"
 
 namespace corvenda {
 

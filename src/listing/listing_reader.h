@@ -10,9 +10,9 @@
 #include "base/byte_scan.h"
 #include "files/files.h"
 #include "rewrap/rewrap_rule.h"
-#include "run/listing.h"
-#include "run/listing_limits.h"
-#include "run/text_file.h"
+#include "listing/listing.h"
+#include "listing/listing_limits.h"
+#include "listing/text_file.h"
 
 namespace corvenda {
 

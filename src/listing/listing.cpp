@@ -1,10 +1,10 @@
-#include "run/listing.h"
+#include "listing/listing.h"
 
 #include <string_view>
 #include <utility>
 
 #include "base/failure.h"
-#include "run/listing_diff.h"
+#include "listing/listing_diff.h"
 
 namespace corvenda {
 

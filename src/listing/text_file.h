@@ -19,7 +19,7 @@
 #include "base/byte_scan.h"
 #include "base/text.h"
 #include "files/files.h"
-#include "run/line_ends.h"
+#include "listing/line_ends.h"
 
 namespace corvenda {
 
