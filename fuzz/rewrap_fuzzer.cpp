@@ -12,9 +12,9 @@
 
 #include "base/failure.h"
 #include "rewrap/rewrap.h"
+#include "rewrap/rewrap_testing.h"
 #include "rewrap/rows.h"
 #include "rewrap/settled_line.h"
-#include "rewrap/rewrap_testing.h"
 
 namespace corvenda {
 namespace {

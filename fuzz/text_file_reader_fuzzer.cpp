@@ -11,10 +11,10 @@
 
 #include "base/failure.h"
 #include "files/memory_input_testing.h"
-#include "rewrap/rewrap_rule.h"
 #include "listing/listing_reader.h"
 #include "listing/text_file.h"
 #include "listing/text_file_testing.h"
+#include "rewrap/rewrap_rule.h"
 
 namespace corvenda {
 namespace {

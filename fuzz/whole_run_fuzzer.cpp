@@ -34,17 +34,17 @@
 #include "host/output_stream.h"
 #include "host/output_stream_testing.h"
 #include "host/stop_request.h"
+#include "layouts/layout.h"
+#include "listing/listing.h"
+#include "listing/text_file_testing.h"
 #include "pc/break_control.h"
 #include "pc/console_sink.h"
 #include "pc/pc_screen.h"
 #include "rewrap/continuation.h"
-#include "layouts/layout.h"
 #include "rewrap/rewrap_rule.h"
 #include "run/command_tail.h"
-#include "listing/listing.h"
 #include "run/options.h"
 #include "run/program.h"
-#include "listing/text_file_testing.h"
 
 namespace corvenda {
 namespace {
@@ -106,7 +106,7 @@ std::optional<std::vector<std::string>> ListingLines(const std::string& bytes, i
 // The entries of the lines: each continuation line of the form taken up by
 // the line above, unless it is the first or stands under an empty line.
 std::vector<Text> JoinedEntries(const std::vector<std::string>& lines,
-                                std::optional<ContinuationForm> form) {
+                                std::optional<RuleContinuation> form) {
   std::vector<Text> entries;
   for (const std::string& line : lines) {
     const std::optional<std::string_view> text =
@@ -288,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
   } else if (!options.stores()) {
     if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
-  } else if ((options.keep_layout || options.written_form()) && status == 1 && done && diagnosed) {
+  } else if ((options.keep_layout || options.rewrites()) && status == 1 && done && diagnosed) {
     // A listing without room for its text within the width, or with an
     // entry the form cannot hold whole, is kept and named; the run goes on
     // to its end.
@@ -318,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.keep_layout && !IsQuickBbs(listings[area])) continue;
     // A board's form is a re-writing of its own, and --to leaves the
     // listing alone.
-    if (options.written_form()) {
+    if (options.rewrites()) {
       if (!options.to.empty() && ReadWhole(root / kAreas[area] / "FILES.BBS") != listings[area]) {
         std::abort();
       }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "board.h"
-#include "layouts/layout_testing.h"
 #include "board_imports.h"
+#include "layouts/layout_testing.h"
 #include "sample_listings.h"
 
 namespace corvenda::testing {

@@ -19,7 +19,6 @@
 // of 8.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -27,22 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#include "layouts/fields.h"
+#include "rewrap/rewrap.h"
+
 namespace corvenda {
-
-// A field between the name and the description.
-enum class FieldKind : unsigned char {
-  kCounter,  // download counter: [ digits ]
-  kSize,     // digits, maybe with "," between thousands, or digits and K
-  kDate,     // MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY or DD-Mon-YY
-};
-
-// A size is placed by its last column (it is right-aligned), the others by
-// their first.
-struct Field {
-  FieldKind kind;
-  int column;
-  friend auto operator<=>(const Field&, const Field&) = default;
-};
 
 // How a listing continues its entries.
 enum class ContinuationStyle : unsigned char {
@@ -54,7 +41,7 @@ enum class ContinuationStyle : unsigned char {
   kOneSpace,  // one space, then the text: a date layout's long descriptions
 };
 
-struct Continuation {
+struct LayoutContinuation {
   ContinuationStyle style = ContinuationStyle::kNone;
   // For the marked style: the mark and the column it stands in.
   char mark = 0;
@@ -70,15 +57,15 @@ struct LineReading {
   LineRole role = LineRole::kOther;
   // Entries: whether the line carries the listing's fields; where its
   // description starts (a byte offset; the line's size when it has none).
-  // Continuation lines: where their text starts.
+  // LayoutContinuation lines: where their text starts.
   bool fields = false;
   std::size_t text = 0;
 };
 
 struct Layout {
   std::vector<Field> fields;
-  int description_column = 14;
-  Continuation continuation;
+  int description_column = kDescriptionColumn;
+  LayoutContinuation continuation;
   int entries = 0;
   int other_lines = 0;
   // One reading per line.
@@ -96,23 +83,9 @@ struct Layout {
 // few: the layout a run writes, read back.
 Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own = nullptr);
 
-// What the reader found, in words: "counter layout, 312 entries,
-// description at column 20, continuation "|" at column 32 text at column
-// 34, 5 other lines".
-std::string LayoutWords(const Layout& layout);
-
 // Where the text of `line` starts as a continuation line of `continuation`,
 // or nothing when it is no such line.
 std::optional<std::size_t> ContinuationTextStart(std::string_view line,
-                                                 const Continuation& continuation);
-
-// Whether a listing's bytes may carry fields: at least five of its first
-// fifty named lines start with the same field at the same column. Cheap,
-// for a run that names only such layouts.
-bool MayCarryFields(std::string_view bytes);
-
-// The column a line's byte `at` stands in: its bytes before it counted one
-// column each, a tab to the next multiple of 8.
-int ColumnOf(std::string_view line, std::size_t at);
+                                                 const LayoutContinuation& continuation);
 
 }  // namespace corvenda

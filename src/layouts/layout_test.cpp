@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layouts/layout_testing.h"
+#include "layouts/layout_words.h"
 
 namespace corvenda {
 namespace {

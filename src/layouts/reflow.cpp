@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layouts/columns.h"
 #include "layouts/word_flow.h"
 
 namespace corvenda {
@@ -31,19 +32,21 @@ bool LeavesRoomForText(const Layout& layout, int width) {
 }
 
 std::string ContinuationPrefix(const Layout& layout) {
-  const Continuation& form = layout.continuation;
+  const LayoutContinuation& continuation = layout.continuation;
   const auto spaces = [](int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); };
-  switch (form.style) {
-    case ContinuationStyle::kSpaces: return spaces(form.text_column - 1);
+  switch (continuation.style) {
+    case ContinuationStyle::kNone:
+    case ContinuationStyle::kPadded: return spaces(layout.description_column - 1);
+    case ContinuationStyle::kSpaces: return spaces(continuation.text_column - 1);
     case ContinuationStyle::kMarked:
-      return spaces(form.mark_column - 1) + form.mark +
-             spaces(std::max(form.text_column - form.mark_column - 1, 1));
+      return spaces(continuation.mark_column - 1) + continuation.mark +
+             spaces(std::max(continuation.text_column - continuation.mark_column - 1, 1));
     case ContinuationStyle::kTabs:
-      return std::string(static_cast<std::size_t>((form.text_column - 1) / 8), '\t') +
-             spaces((form.text_column - 1) % 8);
+      return std::string(static_cast<std::size_t>((continuation.text_column - 1) / kTabStop), '\t') +
+             spaces((continuation.text_column - 1) % kTabStop);
     case ContinuationStyle::kOneSpace: return " ";
-    default: return spaces(layout.description_column - 1);
   }
+  return {};
 }
 
 std::optional<std::string> ReflowEntry(std::span<const std::string_view> rows, const LineReading& first,

@@ -9,7 +9,7 @@
 namespace corvenda {
 namespace {
 
-Layout Shaped(int description_column, Continuation continuation) {
+Layout Shaped(int description_column, LayoutContinuation continuation) {
   Layout layout;
   layout.fields = {{FieldKind::kCounter, 15}};
   layout.description_column = description_column;

@@ -2,22 +2,20 @@
 
 #include <algorithm>
 
-#include "layouts/layout.h"
+#include "layouts/columns.h"
 
 namespace corvenda {
 
 namespace {
 
 // The last column a row reaches once `bytes` follow it, from the last
-// column it reaches now; a tab goes on to the next multiple of 8.
+// column it reaches now.
 int ColumnAfter(int last, std::string_view bytes) {
-  for (const char byte : bytes) last = byte == '\t' ? (last / 8 + 1) * 8 : last + 1;
+  for (const char byte : bytes) last = byte == '\t' ? AfterTab(last + 1) - 1 : last + 1;
   return last;
 }
 
 }  // namespace
-
-int LastColumn(std::string_view row) { return ColumnOf(row, row.size()) - 1; }
 
 void AddWords(std::string_view text, Words& words) {
   std::size_t at = 0;

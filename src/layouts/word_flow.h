@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layouts/columns.h"
+
 namespace corvenda {
 
 // The words of a description, and whether one holds a tab, which takes
@@ -18,9 +20,6 @@ struct Words {
 
 // Adds the words of `text`, parted by spaces.
 void AddWords(std::string_view text, Words& words);
-
-// The last column a row reaches.
-int LastColumn(std::string_view row);
 
 // The rows words are flowed into, in one text parted by the line end.
 struct Rows {

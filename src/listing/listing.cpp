@@ -60,7 +60,7 @@ void Listing::EndRowsAsLines(std::size_t k) {
   entries[k].text = Text(rows);
 }
 
-void JoinContinuationLines(Listing& listing, ContinuationForm form) {
+void JoinContinuationLines(Listing& listing, RuleContinuation form) {
   std::size_t kept = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     ListingEntry& line = listing.entries[k];
@@ -108,6 +108,13 @@ std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout
   }
   listing.count = static_cast<int>(kept);
   return first_lines;
+}
+
+std::vector<std::string_view> LinesOf(const Listing& listing) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(listing.count));
+  for (const ListingEntry& entry : listing.Entries()) lines.push_back(entry.text.Bytes());
+  return lines;
 }
 
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends) {

@@ -1,5 +1,5 @@
 // A listing as a run holds it: its entries, and what is known of each.
-// How a listing is read is in run/listing_reader.h.
+// How a listing is read is in listing/listing_reader.h.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/text.h"
-#include "rewrap/continuation.h"
 #include "layouts/layout.h"
 #include "listing/line_ends.h"
 #include "listing/listing_limits.h"
+#include "rewrap/continuation.h"
 
 namespace corvenda {
 
@@ -77,7 +77,7 @@ struct Listing {
 // Joins each continuation line of `form` to the entry above it, as
 // JoinContinuation does: not the first line, nor one under an empty line.
 // Fails with kStringTooLong for a joined entry too long for a text.
-void JoinContinuationLines(Listing& listing, ContinuationForm form);
+void JoinContinuationLines(Listing& listing, RuleContinuation form);
 
 // Puts each line that `layout` reads as a continuation line into the entry
 // above it as it stands, the listing's line end between them: an entry of
@@ -85,6 +85,9 @@ void JoinContinuationLines(Listing& listing, ContinuationForm form);
 // the line each entry now begins with. Fails with kStringTooLong for an
 // entry too long for a text.
 std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout);
+
+// The lines of a listing read for its layout, every line an entry.
+std::vector<std::string_view> LinesOf(const Listing& listing);
 
 // The rows of an entry that KeepRowsTogether made, without their line ends.
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/byte_scan.h"
+#include "listing/listing_reader.h"
 #include "rewrap/rewrap.h"
 #include "rewrap/rewrap_rule.h"
 #include "rewrap/rewrap_testing.h"
-#include "listing/listing_reader.h"
 
 namespace corvenda {
 namespace {

@@ -64,11 +64,28 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
   return true;
 }
 
+// Whether the listing is read for its layout, every line an entry.
+bool ReadsLayout(ListingUse use) {
+  switch (use) {
+    case ListingUse::kStore:
+    case ListingUse::kCount:
+    case ListingUse::kCompare: return false;
+    case ListingUse::kReflow:
+    case ListingUse::kRewrite:
+    case ListingUse::kLayout: return true;
+  }
+  return false;
+}
+
+// Whether its entries want the rule's verdict, decided as they are read.
+bool DecidesVerdicts(ListingUse use) {
+  return use != ListingUse::kRewrite && use != ListingUse::kLayout;
+}
+
 // Entries that may be stored as the lines they were read from are
 // compared with those lines.
 bool KeepsOriginal(ListingUse use, const RewrapRule& rule) {
-  return use == ListingUse::kCompare || use == ListingUse::kLines || use == ListingUse::kForm ||
-         rule.joined();
+  return use == ListingUse::kCompare || ReadsLayout(use) || rule.joined();
 }
 
 }  // namespace
@@ -116,22 +133,22 @@ bool ReadListingFrom(std::unique_ptr<InputFile> file, const RewrapRule& rule, Li
     // What follows the failure cannot be read, nor hold a CR.
     TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), failure),
                           look.Final());
-    return ReadListing(reader, rule, keep_original, listing, use != ListingUse::kForm);
+    return ReadListing(reader, rule, keep_original, listing, DecidesVerdicts(use));
   }
   // A failure met in a later block comes after lines that were all decided
   // plainly, and reading them line by line would meet it there as well.
-  if (!rule.joined() && use != ListingUse::kLines && use != ListingUse::kForm) {
+  if (!rule.joined() && !ReadsLayout(use)) {
     if (ScanListingBlocks(*file, rule, use, buffer, got, listing)) return true;
   } else if (look.decided()) {
     TextFileReader reader(std::make_unique<PrefixedInput>(first, std::move(file), nullptr),
                           *look.decided());
-    return ReadListing(reader, rule, keep_original, listing, use != ListingUse::kForm);
+    return ReadListing(reader, rule, keep_original, listing, DecidesVerdicts(use));
   }
   // The reader looks on for the line ends where the first bytes do not
   // decide them.
   file->Rewind();
   TextFileReader reader(std::move(file));
-  return ReadListing(reader, rule, keep_original, listing, use != ListingUse::kForm);
+  return ReadListing(reader, rule, keep_original, listing, DecidesVerdicts(use));
 }
 
 bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse use,
@@ -140,7 +157,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   // stay: those are decided without a text per line. Lines to be joined are
   // entries only once they are.
   const std::optional<PlainListing> plain =
-      rule.joined() || use == ListingUse::kLines || use == ListingUse::kForm
+      rule.joined() || ReadsLayout(use)
           ? std::nullopt
           : ScanPlainListing(whole, rule, MostChangesDecided(use), listing.max_lines);
   if (plain) {
@@ -150,7 +167,7 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
     return true;
   }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
-  return ReadListing(reader, rule, KeepsOriginal(use, rule), listing, use != ListingUse::kForm);
+  return ReadListing(reader, rule, KeepsOriginal(use, rule), listing, DecidesVerdicts(use));
 }
 
 PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)

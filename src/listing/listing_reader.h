@@ -9,10 +9,10 @@
 
 #include "base/byte_scan.h"
 #include "files/files.h"
-#include "rewrap/rewrap_rule.h"
 #include "listing/listing.h"
 #include "listing/listing_limits.h"
 #include "listing/text_file.h"
+#include "rewrap/rewrap_rule.h"
 
 namespace corvenda {
 
@@ -22,10 +22,11 @@ namespace corvenda {
 // being held from one naming to the next (a listing that several control
 // lines name, under --check as under --diff).
 // A listing read for its layout is read line by line, every line an
-// entry, with its original bytes: to be re-wrapped in its layout (kLines),
-// or only read or written in another form (kForm), which needs no verdict
-// of the rule.
-enum class ListingUse { kStore, kCount, kCompare, kLines, kForm };
+// entry, with its original bytes: to be re-flowed in its layout
+// (--keep-layout, kReflow), written anew in a board's form or unwrapped
+// (kRewrite), or to have its layout reported (--layout, kLayout); the last
+// two need no verdict of the rule.
+enum class ListingUse { kStore, kCount, kCompare, kReflow, kRewrite, kLayout };
 
 // The most entries that may change in a listing read for `use` that is
 // still decided from its bytes, without reading its lines: counting needs

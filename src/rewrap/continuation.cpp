@@ -5,27 +5,23 @@
 #include "base/failure.h"
 
 namespace corvenda {
-namespace {
 
-constexpr std::size_t kNameColumns = 13;
-
-}  // namespace
-
-bool IsContinuationMark(char c) {
+bool IsRuleContinuationMark(char c) {
   const auto code = static_cast<unsigned char>(c);
   const bool letter_or_digit =
       (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   return code > 0x20 && code < 0x7F && !letter_or_digit;
 }
 
-std::optional<std::string_view> ContinuationText(std::string_view line, ContinuationForm form) {
+std::optional<std::string_view> ContinuationText(std::string_view line,
+                                                 RuleContinuation continuation) {
   const std::size_t text = line.find_first_not_of(' ');
   if (text == std::string_view::npos) return std::nullopt;
-  if (form.mark == 0) {
-    if (text < kNameColumns) return std::nullopt;
+  if (continuation.mark == 0) {
+    if (text < kPlainContinuationSpaces) return std::nullopt;
     return line.substr(text);
   }
-  if (text == 0 || line[text] != form.mark) return std::nullopt;
+  if (text == 0 || line[text] != continuation.mark) return std::nullopt;
   const std::size_t after = line.find_first_not_of(' ', text + 1);
   if (after == std::string_view::npos || after == text + 1) return std::nullopt;
   return line.substr(after);

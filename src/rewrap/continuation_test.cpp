@@ -13,7 +13,7 @@ namespace {
 TEST(ContinuationTest, DecidesWhichLinesAreOfEachForm) {
   struct Case {
     std::string line;
-    ContinuationForm form;
+    RuleContinuation form;
     std::optional<std::string> text;
   };
   const Case cases[] = {
@@ -41,8 +41,8 @@ TEST(ContinuationTest, DecidesWhichLinesAreOfEachForm) {
 }
 
 TEST(ContinuationTest, MarksArePrintablePunctuation) {
-  for (const char c : std::string("|+:;-*#~!/\\")) EXPECT_TRUE(IsContinuationMark(c)) << c;
-  for (const char c : std::string(" aZ09\t\x7f\x80")) EXPECT_FALSE(IsContinuationMark(c)) << int(c);
+  for (const char c : std::string("|+:;-*#~!/\\")) EXPECT_TRUE(IsRuleContinuationMark(c)) << c;
+  for (const char c : std::string(" aZ09\t\x7f\x80")) EXPECT_FALSE(IsRuleContinuationMark(c)) << int(c);
 }
 
 TEST(ContinuationTest, AJoinDropsTheTrailingSpacesAboveAndAddsOne) {

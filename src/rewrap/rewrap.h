@@ -17,6 +17,9 @@ namespace corvenda {
 
 // Lines of this many bytes or fewer are left as they are.
 inline constexpr int kWrapColumn = 60;
+// Where a QuickBBS listing's descriptions start: after 12 bytes of a DOS
+// name and a space.
+inline constexpr int kDescriptionColumn = 14;
 
 // Gives a listing line back re-wrapped for an 80-column screen: a line longer
 // than 60 bytes has its runs of spaces from column 61 on reduced to one, is

@@ -6,8 +6,8 @@
 
 namespace corvenda {
 
-RewrapRule::RewrapRule(Real indent, bool all_rows, std::optional<ContinuationForm> joined,
-                       std::optional<ContinuationForm> lines)
+RewrapRule::RewrapRule(Real indent, bool all_rows, std::optional<RuleContinuation> joined,
+                       std::optional<RuleContinuation> lines)
     : indent_(indent), all_rows_(all_rows), joined_(joined), lines_(lines), settled_(indent) {}
 
 bool RewrapRule::Keeps(std::string_view entry) const {

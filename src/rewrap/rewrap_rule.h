@@ -26,15 +26,16 @@ namespace corvenda {
 class RewrapRule {
  public:
   explicit RewrapRule(Real indent = 0, bool all_rows = false,
-                      std::optional<ContinuationForm> joined = std::nullopt,
-                      std::optional<ContinuationForm> lines = std::nullopt);
+                      std::optional<RuleContinuation> joined = std::nullopt,
+                      std::optional<RuleContinuation> lines = std::nullopt);
 
   Real indent() const { return indent_; }
   bool all_rows() const { return all_rows_; }
   // The continuation lines that the reader joins to the entry above.
-  const std::optional<ContinuationForm>& joined() const { return joined_; }
-  // The form the rows after the first are stored in, when they are lines.
-  const std::optional<ContinuationForm>& lines() const { return lines_; }
+  const std::optional<RuleContinuation>& joined() const { return joined_; }
+  // The continuation lines the rows after the first are stored as, when
+  // they are lines.
+  const std::optional<RuleContinuation>& lines() const { return lines_; }
 
   // Whether Apply gives the entry back as it is; fails where Apply fails.
   // The default rule decides it without building a result.
@@ -55,8 +56,8 @@ class RewrapRule {
  private:
   Real indent_;
   bool all_rows_;
-  std::optional<ContinuationForm> joined_;
-  std::optional<ContinuationForm> lines_;
+  std::optional<RuleContinuation> joined_;
+  std::optional<RuleContinuation> lines_;
   SettledLineTest settled_;
 };
 

@@ -108,7 +108,7 @@ Text RewrapEntryAllRows(Text line, Real indent) {
   return Text::Adopt(std::move(rewrapped));
 }
 
-Text RewrapEntryLines(Text line, Real indent, ContinuationForm form) {
+Text RewrapEntryLines(Text line, Real indent, RuleContinuation continuation) {
   // The lines' rows are the all-rows rule's; a line that rule leaves whole
   // stays as it is.
   if (line.Length() <= kWrapColumn) return line;
@@ -134,8 +134,8 @@ Text RewrapEntryLines(Text line, Real indent, ContinuationForm form) {
     lines += "\r\n";
     const std::size_t at = lines.size();
     lines.append(lead, ' ');
-    if (form.mark != 0 && lead >= 3) {
-      lines[at + lead - 2] = form.mark;
+    if (continuation.mark != 0 && lead >= 3) {
+      lines[at + lead - 2] = continuation.mark;
     }
     lines += row;
   };

@@ -26,14 +26,14 @@ Text RewrapEntryAllRows(Text line, Real indent);
 
 // RewrapEntryAllRows with each row after the first stored as a line of its
 // own instead of padded: the rows, parted by CR LF, the first ending at its
-// last non-space byte, each further one a continuation line of `form`
-// (rewrap/continuation.h) whose text starts in the column where the padded
-// form shows it on an 80-column screen, 14 + s, with the mark and a space
+// last non-space byte, each further one a continuation line of
+// `continuation` (rewrap/continuation.h) whose text starts in the column
+// where the padded line shows it on an 80-column screen, 14 + s, with the mark and a space
 // in the two columns before it. Where the all-rows rule cuts no further
 // row, the rest is one continuation line. A line of 60 bytes or fewer, and
 // one that RewrapEntry does not cut, stays as it is. Fails as
 // RewrapEntryAllRows does, with kStringTooLong when the lines would not
 // fit in a text.
-Text RewrapEntryLines(Text line, Real indent, ContinuationForm form);
+Text RewrapEntryLines(Text line, Real indent, RuleContinuation continuation);
 
 }  // namespace corvenda

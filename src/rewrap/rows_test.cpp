@@ -224,7 +224,7 @@ TEST(RewrapEntryLinesTest, PutsEachRowOnALineOfItsOwn) {
     const char* what;
     std::string line;
     Real indent;
-    ContinuationForm form;
+    RuleContinuation form;
     std::string expected;
   };
   const std::string words =
@@ -290,7 +290,7 @@ std::string SingleSpacedLine(std::mt19937& random, int length) {
 
 // An entry's lines joined back as a run reads them: each continuation line
 // of the form to the line above.
-std::string JoinedLines(std::string_view lines, ContinuationForm form) {
+std::string JoinedLines(std::string_view lines, RuleContinuation form) {
   Text joined;
   for (std::size_t at = 0, row = 0; at <= lines.size(); ++row) {
     const std::size_t end = std::min(lines.find("\r\n", at), lines.size());
@@ -315,7 +315,7 @@ TEST(RewrapEntryLinesTest, JoinedBackTheLinesAreTheLine) {
   for (int i = 0; i < 1000; ++i) {
     const std::string line = "NAME.ZIP " + SingleSpacedLine(random, lengths(random));
     for (const Real indent : {0.0f, 2.5f, 5.0f, 20.0f, 47.0f}) {
-      for (const ContinuationForm form : {ContinuationForm{}, ContinuationForm{'|'}}) {
+      for (const RuleContinuation form : {RuleContinuation{}, RuleContinuation{'|'}}) {
         const std::string lines(RewrapEntryLines(Text(line), indent, form).Bytes());
         ASSERT_EQ(JoinedLines(lines, form), line) << indent << " [" << lines << "]";
       }
@@ -331,7 +331,7 @@ TEST(RewrapEntryLinesTest, MatchesTheAllRowsRuleOnRandomLines) {
   for (int i = 0; i < 1500; ++i) {
     const std::string line = SingleSpacedLine(random, lengths(random));
     for (const Real indent : {0.0f, 2.5f, 5.0f, 20.0f, 46.0f, 47.0f}) {
-      for (const ContinuationForm form : {ContinuationForm{}, ContinuationForm{'|'}}) {
+      for (const RuleContinuation form : {RuleContinuation{}, RuleContinuation{'|'}}) {
         const std::optional<std::string> all_rows = OutcomeOf(RewrapEntryAllRows, line, indent).first;
         std::optional<std::string> lines;
         try {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "layouts/layout_words.h"
 #include "listing/listing_diff.h"
 
 namespace corvenda {

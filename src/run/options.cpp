@@ -35,19 +35,20 @@ std::optional<ColourChoice> ColourNamed(std::string_view value) {
   return std::nullopt;
 }
 
-// The form that --join or --lines names: the plain form without a value,
-// the marked form of a value that is one mark.
-std::optional<ContinuationForm> FormNamed(std::optional<std::string_view> value) {
-  if (!value) return ContinuationForm{};
-  if (value->size() != 1 || !IsContinuationMark(value->front())) return std::nullopt;
-  return ContinuationForm{value->front()};
+// The continuation lines --join or --lines name: plain ones without a
+// value, ones marked by a value that is one mark.
+std::optional<RuleContinuation> ContinuationNamed(std::optional<std::string_view> value) {
+  if (!value) return RuleContinuation{};
+  if (value->size() != 1 || !IsRuleContinuationMark(value->front())) return std::nullopt;
+  return RuleContinuation{value->front()};
 }
 
-// A form given once more must be the same one.
-bool TakeForm(std::optional<std::string_view> value, std::optional<ContinuationForm>& form) {
-  const std::optional<ContinuationForm> named = FormNamed(value);
-  if (!named || (form && *form != *named)) return false;
-  form = named;
+// Continuation lines named once more must be the same ones.
+bool TakeContinuation(std::optional<std::string_view> value,
+                      std::optional<RuleContinuation>& continuation) {
+  const std::optional<RuleContinuation> named = ContinuationNamed(value);
+  if (!named || (continuation && *continuation != *named)) return false;
+  continuation = named;
   return true;
 }
 
@@ -65,8 +66,8 @@ bool TakeValue(const std::string& option, std::string_view value, Options& optio
     options.colour = ColourNamed(value);
     return options.colour.has_value();
   }
-  if (option == "--join") return TakeForm(value, options.join);
-  if (option == "--lines") return TakeForm(value, options.lines);
+  if (option == "--join") return TakeContinuation(value, options.join);
+  if (option == "--lines") return TakeContinuation(value, options.lines);
   if (option == "--max-lines") {
     const std::optional<int> count = CountNamed(value);
     if (count) options.max_lines = *count;
@@ -75,7 +76,7 @@ bool TakeValue(const std::string& option, std::string_view value, Options& optio
   if (option == "--for") {
     // One board a run.
     if (options.form) return false;
-    options.form = BoardFormNamed(value);
+    options.form = BoardNamed(value);
     return options.form.has_value();
   }
   if (option == "--to") {
@@ -102,8 +103,8 @@ bool Take(std::string_view word, Options& options) {
   const std::size_t equals = word.find('=');
   const std::string option = Lower(word.substr(0, equals));
   if (equals != std::string_view::npos) return TakeValue(option, word.substr(equals + 1), options);
-  if (option == "--join") return TakeForm(std::nullopt, options.join);
-  if (option == "--lines") return TakeForm(std::nullopt, options.lines);
+  if (option == "--join") return TakeContinuation(std::nullopt, options.join);
+  if (option == "--lines") return TakeContinuation(std::nullopt, options.lines);
   if (option == "--check") {
     options.check = true;
   } else if (option == "--diff") {
@@ -135,14 +136,14 @@ bool FitTogether(const Options& o) {
     return false;
   }
   // A form is a whole re-writing of its own.
-  const bool forms = o.form || o.unwrap;
+  const bool forms = o.rewrites();
   return !forms || !((o.form && o.unwrap) || o.all_rows || o.lines || o.join || o.keep_layout || o.layout);
 }
 
 // What --width and --to need: --width sets the rows of --keep-layout and of
 // the forms that have rows, --to takes a form's result.
 bool Served(const Options& o, bool width) {
-  if (!width) return o.form || o.unwrap;
+  if (!width) return o.rewrites();
   return o.keep_layout || (o.form && FormHasRows(*o.form) && !o.unwrap);
 }
 
@@ -182,7 +183,7 @@ Options ReadOptions(std::string_view tail) {
   if (options.unknown.empty() && options.width && !Served(options, true)) options.unknown = width_word;
   if (options.unknown.empty() && !options.to.empty() && !Served(options, false)) options.unknown = to_word;
   // A form takes no number.
-  if (options.unknown.empty() && (options.form || options.unwrap) && !options.rest.empty()) {
+  if (options.unknown.empty() && options.rewrites() && !options.rest.empty()) {
     options.unknown = options.rest.substr(0, options.rest.find(' '));
   }
   return options;

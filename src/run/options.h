@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "forms/board_forms.h"
-#include "rewrap/continuation.h"
+#include "forms/board.h"
 #include "listing/listing_limits.h"
+#include "rewrap/continuation.h"
 
 namespace corvenda {
 
@@ -35,13 +35,13 @@ struct Options {
   bool version = false;
   // --quiet or -q: nothing shown when all goes well.
   bool quiet = false;
-  // --join[=C]: the continuation lines of that form are joined to the entry
-  // above them before the rule applies.
-  std::optional<ContinuationForm> join;
+  // --join[=C]: continuation lines, plain or marked by C, are joined to
+  // the entry above them before the rule applies.
+  std::optional<RuleContinuation> join;
   // --lines[=C]: the rows after the first are stored as continuation lines
-  // of that form, which are read and joined first unless --join names
-  // another form.
-  std::optional<ContinuationForm> lines;
+  // of that kind, which are read and joined first unless --join names
+  // another kind.
+  std::optional<RuleContinuation> lines;
   // --max-lines=N: the most lines a listing may hold; 0 for no limit.
   int max_lines = kDefaultMaxLines;
   // --layout: report the layout of each listing, store nothing.
@@ -54,7 +54,7 @@ struct Options {
   // --unwrap: every entry as one line.
   bool unwrap = false;
   // --for=NAME: the form that board's import reads whole.
-  std::optional<BoardForm> form;
+  std::optional<Board> form;
   // --to=FILE: the result of --for or --unwrap goes beside each listing
   // under this DOS name, and the listing stays as it is.
   std::string to;
@@ -67,14 +67,14 @@ struct Options {
 
   friend bool operator==(const Options&, const Options&) = default;
   bool stores() const { return !check && !diff && !layout; }
-  // The form a run writes its listings in, --unwrap's too.
-  std::optional<BoardForm> written_form() const { return unwrap ? BoardForm::kUnwrap : form; }
+  // Whether a run writes its listings anew: in a board's form, or unwrapped.
+  bool rewrites() const { return form || unwrap; }
   // The last column a re-flowed row may reach: an 80-column screen never
   // wraps it.
   int row_width() const { return width.value_or(kDefaultWidth); }
   static constexpr int kDefaultWidth = 79;
   // The continuation lines that are joined as a listing is read.
-  std::optional<ContinuationForm> joined() const { return join ? join : lines; }
+  std::optional<RuleContinuation> joined() const { return join ? join : lines; }
 };
 
 // `tail` as DOS passes it, up to its CR.

@@ -10,7 +10,7 @@ namespace corvenda {
 
 // A row that fails shows each field of both.
 static void PrintTo(const Options& options, std::ostream* out) {
-  const auto form = [](const std::optional<ContinuationForm>& f) {
+  const auto form = [](const std::optional<RuleContinuation>& f) {
     return !f ? std::string("none") : f->mark == 0 ? std::string("plain") : std::string(1, f->mark);
   };
   *out << "{check " << options.check << ", diff " << options.diff << ", all_rows "
@@ -57,19 +57,19 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {"--check=yes", [](Options& o) { o.unknown = "--check=yes"; }},
       // Continuation lines: the plain form without a value, the marked form
       // of one mark; a form named again must be the same.
-      {"--join 5", [](Options& o) { o.join = ContinuationForm{}; o.rest = "5"; }},
-      {"--JOIN=|", [](Options& o) { o.join = ContinuationForm{'|'}; }},
-      {"--join=| --join=|", [](Options& o) { o.join = ContinuationForm{'|'}; }},
-      {"--join --join=|", [](Options& o) { o.join = ContinuationForm{}; o.unknown = "--join=|"; }},
+      {"--join 5", [](Options& o) { o.join = RuleContinuation{}; o.rest = "5"; }},
+      {"--JOIN=|", [](Options& o) { o.join = RuleContinuation{'|'}; }},
+      {"--join=| --join=|", [](Options& o) { o.join = RuleContinuation{'|'}; }},
+      {"--join --join=|", [](Options& o) { o.join = RuleContinuation{}; o.unknown = "--join=|"; }},
       {"--join=x", [](Options& o) { o.unknown = "--join=x"; }},
       {"--join=||", [](Options& o) { o.unknown = "--join=||"; }},
       {"--join=", [](Options& o) { o.unknown = "--join="; }},
-      {"--lines", [](Options& o) { o.lines = ContinuationForm{}; }},
-      {"--lines=> 20", [](Options& o) { o.lines = ContinuationForm{'>'}; o.rest = "20"; }},
+      {"--lines", [](Options& o) { o.lines = RuleContinuation{}; }},
+      {"--lines=> 20", [](Options& o) { o.lines = RuleContinuation{'>'}; o.rest = "20"; }},
       {"--lines=| --join",
-       [](Options& o) { o.join = ContinuationForm{}; o.lines = ContinuationForm{'|'}; }},
+       [](Options& o) { o.join = RuleContinuation{}; o.lines = RuleContinuation{'|'}; }},
       {"--lines=| --lines",
-       [](Options& o) { o.lines = ContinuationForm{'|'}; o.unknown = "--lines"; }},
+       [](Options& o) { o.lines = RuleContinuation{'|'}; o.unknown = "--lines"; }},
       {"--lines=5", [](Options& o) { o.unknown = "--lines=5"; }},
       // The line limit: digits alone, up to nine of them.
       {"--max-lines=0", [](Options& o) { o.max_lines = 0; }},
@@ -100,9 +100,9 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
       {"--keep-layout --layout",
        [](Options& o) { o.layout = true; o.keep_layout = true; o.unknown = "--layout"; }},
       {"--layout --lines=|",
-       [](Options& o) { o.layout = true; o.lines = ContinuationForm{'|'}; o.unknown = "--lines=|"; }},
+       [](Options& o) { o.layout = true; o.lines = RuleContinuation{'|'}; o.unknown = "--lines=|"; }},
       {"--layout --all-rows", [](Options& o) { o.layout = true; o.all_rows = true; o.unknown = "--all-rows"; }},
-      {"--layout --join", [](Options& o) { o.layout = true; o.join = ContinuationForm{}; o.unknown = "--join"; }},
+      {"--layout --join", [](Options& o) { o.layout = true; o.join = RuleContinuation{}; o.unknown = "--join"; }},
       // Words that no option starts like stay with the number, as typed.
       {"-3", [](Options& o) { o.rest = "-3"; }},
       {"1  2", [](Options& o) { o.rest = "1 2"; }},

@@ -24,9 +24,10 @@ std::string Advice(RunStage run_stage, int max_lines) {
     case RunStage::kLines:
       if (max_lines == 0) return "It might be over the entries processing limit";
       return "It might be over the " + std::to_string(max_lines) + " entries processing limit";
-    default:
-      return "Cannot write processed output back to this area";
+    case RunStage::kStartUp:
+    case RunStage::kStoring: break;
   }
+  return "Cannot write processed output back to this area";
 }
 
 // What the report says of a problem past the start-up, wherever it goes:

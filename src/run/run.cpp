@@ -10,14 +10,15 @@
 
 #include "files/files.h"
 #include "host/stop_request.h"
-#include "forms/board_forms.h"
 #include "layouts/layout.h"
-#include "layouts/reflow.h"
-#include "run/command_tail.h"
+#include "layouts/layout_words.h"
 #include "listing/control_file.h"
+#include "run/command_tail.h"
+#include "run/keep_layout.h"
 #include "run/texts.h"
 #include "run/usage.h"
 #include "run/version.h"
+#include "run/write_form.h"
 
 namespace corvenda {
 namespace {
@@ -197,19 +198,21 @@ void Run::ProcessArea(TextFileReader& control_file) {
   run_stage_ = RunStage::kControlFile;
   Text control_line = control_file.ReadLine();
   ++control_line_;
-  if (options_.layout && TakeAreaPath(control_line)) {
+  if (!TakeAreaPath(control_line)) {
+    // A line that names no area.
+  } else if (options_.layout) {
     ReportLayout();
-  } else if (TakeAreaPath(control_line)) {
+  } else {
     run_stage_ = RunStage::kListing;
     LoadListing();
     run_stage_ = RunStage::kLines;
-    RewrapListing();
+    WorkOnListing();
     run_stage_ = RunStage::kStoring;
     if (change_report_) {
       host_.files.CheckStorable(StoredName());
-      change_report_->Checked(control_line_, StoredName(), changed_entries_, *listing_,
+      change_report_->Checked(control_line_, StoredName(), work_.changed_lines, *listing_,
                               LayoutNote());
-    } else if (changed_entries_ == 0) {
+    } else if (work_.changed_lines == 0) {
       // Nothing to write, but a listing that could not be stored is still
       // reported as one.
       host_.files.CheckStorable(StoredName());
@@ -234,8 +237,9 @@ Text Run::StoredName() const {
 }
 
 ListingUse Run::Use() const {
-  if (options_.layout || options_.written_form()) return ListingUse::kForm;
-  if (options_.keep_layout) return ListingUse::kLines;
+  if (options_.layout) return ListingUse::kLayout;
+  if (options_.rewrites()) return ListingUse::kRewrite;
+  if (options_.keep_layout) return ListingUse::kReflow;
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
 }
 
@@ -248,18 +252,6 @@ void Run::LoadListing() {
   }
 }
 
-namespace {
-
-// The lines of the listing read, every line an entry.
-std::vector<std::string_view> LinesOf(const Listing& listing) {
-  std::vector<std::string_view> lines;
-  lines.reserve(static_cast<std::size_t>(listing.count));
-  for (const ListingEntry& entry : listing.Entries()) lines.push_back(entry.text.Bytes());
-  return lines;
-}
-
-}  // namespace
-
 // A listing that another line names too is reported at its last naming,
 // and read only then.
 void Run::ReportLayout() {
@@ -267,15 +259,14 @@ void Run::ReportLayout() {
   run_stage_ = RunStage::kListing;
   LoadListing();
   run_stage_ = RunStage::kLines;
-  const std::vector<std::string_view> lines = LinesOf(*listing_);
-  change_report_->ReportLayout(ListingName(), ReadLayout(lines));
+  change_report_->ReportLayout(ListingName(), ReadLayout(LinesOf(*listing_)));
 }
 
 // Named for a listing read whole, whose first lines may carry fields:
 // looked for in a few lines, so that --check over QuickBBS listings costs
 // what it did.
 std::string Run::LayoutNote() {
-  if (changed_entries_ == 0 || options_.keep_layout || !plan_.ReportLists() ||
+  if (work_.changed_lines == 0 || options_.keep_layout || !plan_.ReportLists() ||
       !MayCarryFields(listing_buffer_.whole())) {
     return {};
   }
@@ -286,126 +277,74 @@ std::string Run::LayoutNote() {
   for (const Text& line : read) lines.push_back(line.Bytes());
   const Layout layout = ReadLayout(lines);
   if (layout.fields.empty()) return {};
-  const std::string words = LayoutWords(layout);
-  return words.substr(0, words.find(" layout,")) + " layout: --keep-layout keeps it";
+  return LayoutName(layout) + " layout: --keep-layout keeps it";
 }
 
-bool Run::KeepLayout() {
-  Listing& listing = *listing_;
-  const Layout layout = ReadLayout(LinesOf(listing));
-  if (layout.quickbbs()) return false;
-  const int width = options_.row_width();
-  if (!LeavesRoomForText(layout, width)) {
-    // Kept as it is; the run goes on.
+void Run::WorkOnListing() {
+  work_ = ListingWork();
+  if (listing_->decided_changes) {
+    work_.changed_lines = *listing_->decided_changes;
+    return;
+  }
+  const std::string name(ListingName().Bytes());
+  std::optional<ListingWork> kept;
+  if (options_.keep_layout) kept = KeepLayout(*listing_, options_.row_width(), name);
+  if (kept) {
+    work_ = std::move(*kept);
+  } else if (options_.rewrites()) {
+    work_ = RewriteListing();
+  } else {
+    work_.changed_lines = RewrapListing();
+    if (rule_.lines()) HoldToLineLimit();
+    return;
+  }
+  if (work_.left) {
+    // Kept as it is, and named; the run goes on.
     listing_kept_ = true;
-    plan_.Diagnose(std::string(ListingName().Bytes()) + ": the text column " +
-                   std::to_string(TextColumn(layout)) + " leaves fewer than " +
-                   std::to_string(kLeastTextColumns) +
-                   " columns within the width " + std::to_string(width) + "; kept as it is");
-    return true;
+    for (const std::string& said : work_.said) plan_.Diagnose(said);
+    work_.changed_lines = 0;
+    return;
   }
-  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, layout);
-  const std::string_view line_end = LineEndBytes(listing.line_ends);
-  for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
-    ListingEntry& entry = listing.entries[k];
-    const LineReading& first = layout.lines[first_lines[k]];
-    // An entry without the listing's fields, and every other line, stays.
-    if (first.role == LineRole::kEntry && (first.fields || layout.fields.empty())) {
-      std::optional<std::string> flowed =
-          ReflowEntry(RowsOf(entry, listing.line_ends), first, layout, width, line_end);
-      if (flowed) entry.text = Text::Adopt(std::move(*flowed));
-    }
-    entry.exact = listing.StandsAsStored(k);
-    if (!entry.exact) changed_entries_ += entry.read_lines;
-  }
-  if (listing.max_lines != 0 && listing.StoredLines() > listing.max_lines) {
-    Fail(FailureKind::kSubscriptOutOfRange);
-  }
-  return true;
+  HoldToLineLimit();
 }
 
-bool Run::WriteForm() {
+ListingWork Run::RewriteListing() {
   Listing& listing = *listing_;
-  const BoardForm form = *options_.written_form();
-  const std::optional<Layout> own = OwnLayout(form);
-  const Layout layout = ReadLayout(LinesOf(listing), own ? &*own : nullptr);
-  const int width = FormWidth(form, options_.row_width());
-  // The texts change below: the refusal names the line as read.
-  const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, layout);
-  const std::string_view line_end = LineEndBytes(listing.line_ends);
-  std::vector<std::size_t> rows_written(first_lines.size());
-  for (std::size_t k = 0; k < first_lines.size(); ++k) {
-    ListingEntry& entry = listing.entries[k];
-    FormedLines formed = WriteInForm(form, RowsOf(entry, listing.line_ends), layout.lines[first_lines[k]],
-                                     layout, width, line_end);
-    if (!formed.refusal.empty()) {
-      // Never stored with a word missing: the listing stays as it is.
-      listing_kept_ = true;
-      changed_entries_ = 0;
-      plan_.Diagnose(std::string(ListingName().Bytes()) + " line " + std::to_string(first_lines[k] + 1) +
-                     ": " + formed.refusal);
-      listing.count = 0;
-      return false;
-    }
-    if (!formed.text) {
-      entry.omitted = true;
-      continue;
-    }
-    entry.text = Text::Adopt(std::move(*formed.text));
-    rows_written[k] = formed.rows;
-  }
-  if (!options_.to.empty()) CompareWithTarget(rows_written);
-  for (std::size_t k = 0; k < first_lines.size(); ++k) {
-    ListingEntry& entry = listing.entries[k];
-    entry.exact = listing.StandsAsStored(k);
-    if (!entry.exact) changed_entries_ += std::max<int>(entry.read_lines, static_cast<int>(rows_written[k]));
-  }
-  if (listing.max_lines != 0 && listing.StoredLines() > listing.max_lines) {
-    Fail(FailureKind::kSubscriptOutOfRange);
-  }
-  return true;
+  WrittenForm written =
+      WriteForm(listing, {options_.form, options_.row_width()}, std::string(ListingName().Bytes()));
+  if (written.work.left) return std::move(written.work);
+  if (!options_.to.empty()) PairWithTarget(listing, ReadTarget(), written.rows);
+  written.work.changed_lines = CountRewritten(listing, written.rows);
+  return std::move(written.work);
 }
 
-// The file as it is, or nothing for one that is missing; each entry paired
-// with as many of its lines as it writes.
-void Run::CompareWithTarget(std::span<const std::size_t> rows) {
-  Listing& listing = *listing_;
-  listing.original.clear();
+std::string Run::ReadTarget() {
+  std::string bytes;
   try {
-    TextFileReader target(host_.files.OpenForReading(StoredName()), listing.line_ends);
-    target.KeepRawBytes(&listing.original);
+    TextFileReader target(host_.files.OpenForReading(StoredName()), listing_->line_ends);
+    target.KeepRawBytes(&bytes);
     target.ReadRest();
   } catch (const Failure& failure) {
     if (failure.kind() != FailureKind::kFileNotFound) throw;
-    listing.original.clear();
+    bytes.clear();
   }
-  const std::string_view old_file = listing.original;
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    for (std::size_t r = 0; r < rows[k] && at < old_file.size(); ++r) {
-      at = std::min(old_file.find('\n', at), old_file.size() - 1) + 1;
-    }
-    listing.entries[k].end = at;
+  return bytes;
+}
+
+void Run::HoldToLineLimit() const {
+  if (listing_->max_lines != 0 && listing_->StoredLines() > listing_->max_lines) {
+    Fail(FailureKind::kSubscriptOutOfRange);
   }
 }
 
-void Run::RewrapListing() {
-  changed_entries_ = 0;
+int Run::RewrapListing() {
   Listing& listing = *listing_;
-  if (listing.decided_changes) {
-    changed_entries_ = *listing.decided_changes;
-    return;
-  }
-  if (options_.keep_layout && KeepLayout()) return;
-  if (options_.written_form()) {
-    WriteForm();
-    return;
-  }
   // A joined entry too long for a text fails here, as a result would.
   if (rule_.joined()) JoinContinuationLines(listing, *rule_.joined());
   // --check alone only counts the entries that change, and builds no
   // result where the rule decides without one.
   const bool counts_only = Use() == ListingUse::kCount && rule_.KeepsWithoutResult();
+  int changed = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(listing.count); ++k) {
     ListingEntry& entry = listing.entries[k];
     const bool changes = RewrapChanges(entry, counts_only);
@@ -416,11 +355,9 @@ void Run::RewrapListing() {
     } else if (changes) {
       entry.exact = false;
     }
-    if (!entry.exact) changed_entries_ += rule_.joined() ? entry.read_lines : 1;
+    if (!entry.exact) changed += rule_.joined() ? entry.read_lines : 1;
   }
-  if (rule_.lines() && listing.max_lines != 0 && listing.StoredLines() > listing.max_lines) {
-    Fail(FailureKind::kSubscriptOutOfRange);
-  }
+  return changed;
 }
 
 bool Run::RewrapChanges(ListingEntry& entry, bool counts_only) const {

@@ -11,16 +11,17 @@
 
 #include "base/failure.h"
 #include "base/text.h"
-#include "rewrap/rewrap_rule.h"
-#include "run/change_report.h"
 #include "listing/listing.h"
 #include "listing/listing_reader.h"
+#include "listing/text_file.h"
+#include "rewrap/rewrap_rule.h"
+#include "run/change_report.h"
+#include "run/listing_work.h"
 #include "run/options.h"
 #include "run/output_plan.h"
 #include "run/problem_report.h"
 #include "run/program.h"
 #include "run/run_stage.h"
-#include "listing/text_file.h"
 
 namespace corvenda {
 
@@ -52,24 +53,26 @@ class Run {
   Text ListingName() const;
   ListingUse Use() const;
   void LoadListing();
-  void RewrapListing();
+  // The work of the run's mode over the listing read.
+  void WorkOnListing();
   // --layout: what the reader finds of the listing, reported.
   void ReportLayout();
-  // --keep-layout: false for a QuickBBS listing, which the rule re-wraps
-  // as it does without it.
-  bool KeepLayout();
   // What --check says of a listing's layout that the default rule breaks.
   std::string LayoutNote();
-  // --for and --unwrap: the listing in the form; false when the form cannot
-  // hold an entry whole, which leaves the listing as it is.
-  bool WriteForm();
-  // With --to, the entries are compared with the file beside the listing.
-  void CompareWithTarget(std::span<const std::size_t> rows);
-  // Where the result goes: the listing, or with --to the file beside it.
-  Text StoredName() const;
+  // --for and --unwrap: the listing written anew.
+  ListingWork RewriteListing();
+  // With --to: the file beside the listing as it is, or nothing for one
+  // that is missing.
+  std::string ReadTarget();
+  // The default rule over the listing: the lines it changes.
+  int RewrapListing();
   // Whether the rule changes the entry; the entry becomes its result unless
   // the run `counts_only`.
   bool RewrapChanges(ListingEntry& entry, bool counts_only) const;
+  // A listing the work made longer than the limit fails.
+  void HoldToLineLimit() const;
+  // Where the result goes: the listing, or with --to the file beside it.
+  Text StoredName() const;
   void StoreListing();
   int ReportProblem(FailureKind kind);
   int ProblemStatus() const;
@@ -91,8 +94,8 @@ class Run {
   std::unique_ptr<Listing> listing_ = std::make_unique<Listing>();
   // What a listing is read whole into.
   ListingBuffer listing_buffer_;
-  // Entries that the re-wrap, or writing them back, changes.
-  int changed_entries_ = 0;
+  // What the work over the listing in hand came to.
+  ListingWork work_;
   // A listing was kept as it was, named in a diagnostic: the run ends
   // with the status of a problem.
   bool listing_kept_ = false;

@@ -12,23 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/board.h"
 #include "layouts/layout.h"
 
 namespace corvenda {
-
-enum class BoardForm { kUnwrap, kSynchronet, kMystic, kEnigma, kMaximus };
-
-// The board a --for names, in any letter case.
-std::optional<BoardForm> BoardFormNamed(std::string_view name);
-std::string_view BoardFormName(BoardForm form);
-// Whether the form has rows that a width sets.
-bool FormHasRows(BoardForm form);
-// The widest a form's rows may be unless told narrower.
-int FormWidth(BoardForm form, int width);
-
-// The layout of a form's own output, which the reader takes as such
-// however few the entries: so a form over its own output changes nothing.
-std::optional<Layout> OwnLayout(BoardForm form);
 
 // What a form makes of one group of lines: an entry with its continuation
 // lines, or one other line.
@@ -44,8 +31,14 @@ struct FormedLines {
 // `rows`: the entry's line and its continuation lines as they stand, or
 // the other line alone; `first` what the reader found of the first;
 // `line_end` what parts the rows written.
-FormedLines WriteInForm(BoardForm form, std::span<const std::string_view> rows,
+// `width` is the last column a row may reach, which the form may narrow.
+FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
                         const LineReading& first, const Layout& layout, int width,
                         std::string_view line_end);
+
+// The same lines unwrapped (--unwrap): an entry on one line, its
+// description joined; every other line as it stands.
+FormedLines WriteUnwrapped(std::span<const std::string_view> rows, const LineReading& first,
+                           const Layout& layout);
 
 }  // namespace corvenda

@@ -1,20 +1,18 @@
-#include "forms/board_forms.h"
+#include "forms/form_writer.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
+#include "layouts/reflow.h"
 #include "layouts/word_flow.h"
+#include "rewrap/rewrap.h"
 
 namespace corvenda {
 namespace {
 
-// Mystic's import keeps 50 characters of each description line, which it
-// reads from column 14; it takes at most 99 of them.
-constexpr std::size_t kMysticText = 50;
+// Mystic's import takes at most 99 description lines.
 constexpr std::size_t kMysticRows = 99;
-// Synchronet's summary: 58 characters, from column 14 to 71.
-constexpr int kSynchronetSummaryEnd = 71;
 // Maximus reads 1,024 bytes of a line; the boards show 12 of a name.
 constexpr std::size_t kMaximusLine = 1024;
 constexpr std::size_t kShownName = 12;
@@ -35,7 +33,7 @@ std::string_view NameOf(std::string_view line) { return line.substr(0, line.find
 // default rule and of --all-rows put in: a run of spaces with a space past
 // column 60 is one space, wherever the run starts.
 std::string WithoutPadding(std::string_view line, std::size_t from) {
-  constexpr std::size_t kLastKept = 60;
+  constexpr auto kLastKept = static_cast<std::size_t>(kWrapColumn);
   std::string out;
   out.reserve(line.size() - from);
   // A single space stays what it is: only runs of two or more can change.
@@ -114,10 +112,40 @@ bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 // before the first word character into the mark.
 bool StartsSynchronetRow(std::string_view word) { return IsWordByte(word.front()); }
 
-std::string Padded(std::string_view name, std::size_t column) {
+// A form's fields are those of a file no one has downloaded yet: its
+// counter at zero. No form has other fields.
+std::string_view NewFileField(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::kCounter: return "[0]";
+    case FieldKind::kSize:
+    case FieldKind::kDate: break;
+  }
+  return {};
+}
+
+// Spaces up to column `column`, and at least one.
+void PadTo(std::string& row, int column) {
+  row.resize(std::max(row.size() + 1, static_cast<std::size_t>(column - 1)), ' ');
+}
+
+// The first row up to its description: the name, the form's fields as a
+// new file has them, spaces up to its description column.
+std::string FirstRowHead(std::string_view name, const Layout& layout) {
   std::string head(name);
-  head.resize(std::max(head.size() + 1, column - 1), ' ');
+  for (const Field& field : layout.fields) {
+    PadTo(head, field.column);
+    head += NewFileField(field.kind);
+  }
+  PadTo(head, layout.description_column);
   return head;
+}
+
+// Flows the words into the form's rows.
+Rows FlowInShape(std::string_view name, const FormShape& shape, const Words& words, int width,
+                 std::string_view line_end, bool (*starts_row)(std::string_view) = nullptr) {
+  const int end = FormRowEnd(shape, width);
+  return Flow(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width),
+              ContinuationPrefix(shape.layout), end, words, line_end, starts_row);
 }
 
 FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
@@ -136,8 +164,8 @@ FormedLines Synchronet(std::string_view name, const Words& words, int width,
     return Refused("a name that synchronet's import reads otherwise");
   }
   if (words.empty()) return Refused("no description, which synchronet's import cannot take");
-  return Formed(Flow(Padded(name, 14), kSynchronetSummaryEnd, "            | ", width, words, line_end,
-                     StartsSynchronetRow));
+  return Formed(FlowInShape(name, *ShapeOf(Board::kSynchronet), words, width, line_end,
+                            StartsSynchronetRow));
 }
 
 FormedLines Mystic(std::string_view name, const Words& words, int width,
@@ -145,14 +173,15 @@ FormedLines Mystic(std::string_view name, const Words& words, int width,
   // A bare name would be read as its own description; a space after it
   // gives none.
   if (words.empty()) return OneLine(std::string(name) + ' ');
+  const FormShape& shape = *ShapeOf(Board::kMystic);
+  const auto row_text = static_cast<std::size_t>(shape.row_text);
   for (const std::string_view word : words.list) {
-    if (word.size() > kMysticText) {
+    if (word.size() > row_text) {
       return Refused("a word of " + std::to_string(word.size()) + " characters, longer than the " +
-                     std::to_string(kMysticText) + " mystic's import keeps of a line");
+                     std::to_string(row_text) + " mystic's import keeps of a line");
     }
   }
-  const int end = std::min(width, 13 + static_cast<int>(kMysticText));
-  Rows rows = Flow(Padded(name, 14), end, std::string(13, ' '), end, words, line_end);
+  Rows rows = FlowInShape(name, shape, words, width, line_end);
   if (rows.count > kMysticRows) {
     return Refused(std::to_string(rows.count) + " description lines, more than the " +
                    std::to_string(kMysticRows) + " mystic's import takes");
@@ -168,7 +197,7 @@ FormedLines Enigma(std::string_view name, const DescriptionRows& description,
   for (const char* dropped : {"No description available", "No ID File Found For This Archive File."}) {
     if (starts.starts_with(dropped)) return Refused("a description that enigma's import drops");
   }
-  return Formed(Flow(Padded(name, 15) + "[0]  ", width, std::string(31, ' ') + "| ", width, words, line_end));
+  return Formed(FlowInShape(name, *ShapeOf(Board::kEnigma), words, width, line_end));
 }
 
 // A line that begins with a space or a "-" is a comment as it stands; any
@@ -207,70 +236,28 @@ FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionR
 
 }  // namespace
 
-std::optional<BoardForm> BoardFormNamed(std::string_view name) {
-  std::string lower;
-  for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const BoardForm form : {BoardForm::kSynchronet, BoardForm::kMystic, BoardForm::kEnigma,
-                               BoardForm::kMaximus}) {
-    if (lower == BoardFormName(form)) return form;
-  }
-  return std::nullopt;
-}
-
-std::string_view BoardFormName(BoardForm form) {
-  switch (form) {
-    case BoardForm::kSynchronet: return "synchronet";
-    case BoardForm::kMystic: return "mystic";
-    case BoardForm::kEnigma: return "enigma";
-    case BoardForm::kMaximus: return "maximus";
-    default: return "unwrap";
-  }
-}
-
-bool FormHasRows(BoardForm form) {
-  return form == BoardForm::kSynchronet || form == BoardForm::kMystic || form == BoardForm::kEnigma;
-}
-
-int FormWidth(BoardForm form, int width) {
-  return form == BoardForm::kMystic ? std::min(width, 13 + static_cast<int>(kMysticText)) : width;
-}
-
-std::optional<Layout> OwnLayout(BoardForm form) {
-  Layout layout;
-  switch (form) {
-    case BoardForm::kSynchronet:
-      layout.continuation = {ContinuationStyle::kMarked, '|', 13, 15};
-      return layout;
-    case BoardForm::kMystic:
-      layout.continuation = {ContinuationStyle::kSpaces, 0, 0, 14};
-      return layout;
-    case BoardForm::kEnigma:
-      layout.fields = {{FieldKind::kCounter, 15}};
-      layout.description_column = 20;
-      layout.continuation = {ContinuationStyle::kMarked, '|', 32, 34};
-      return layout;
-    default:
-      return std::nullopt;
-  }
-}
-
-FormedLines WriteInForm(BoardForm form, std::span<const std::string_view> rows,
+FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
                         const LineReading& first, const Layout& layout, int width,
                         std::string_view line_end) {
   if (first.role != LineRole::kEntry) {
-    if (form == BoardForm::kUnwrap) return OneLine(std::string(rows[0]));
-    if (form == BoardForm::kMaximus) return OneLine(MaximusComment(rows[0]));
+    if (board == Board::kMaximus) return OneLine(MaximusComment(rows[0]));
     return {};
   }
   const DescriptionRows description = DescriptionOf(rows, first, layout);
   const std::string_view name = NameOf(rows[0]);
-  switch (form) {
-    case BoardForm::kSynchronet: return Synchronet(name, WordsOf(description), width, line_end);
-    case BoardForm::kMystic: return Mystic(name, WordsOf(description), width, line_end);
-    case BoardForm::kEnigma: return Enigma(name, description, WordsOf(description), width, line_end);
-    case BoardForm::kMaximus: return Maximus(rows[0], description, name);
-    default: return Unwrapped(rows, description);
+  switch (board) {
+    case Board::kSynchronet: return Synchronet(name, WordsOf(description), width, line_end);
+    case Board::kMystic: return Mystic(name, WordsOf(description), width, line_end);
+    case Board::kEnigma: return Enigma(name, description, WordsOf(description), width, line_end);
+    case Board::kMaximus: return Maximus(rows[0], description, name);
   }
+  return {};
+}
+
+FormedLines WriteUnwrapped(std::span<const std::string_view> rows, const LineReading& first,
+                           const Layout& layout) {
+  if (first.role != LineRole::kEntry) return OneLine(std::string(rows[0]));
+  return Unwrapped(rows, DescriptionOf(rows, first, layout));
 }
 
 }  // namespace corvenda

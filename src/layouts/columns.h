@@ -1,0 +1,21 @@
+// Columns of a listing's lines, as a screen shows them: from 1, each byte
+// one column, a tab on to the next multiple of 8.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace corvenda {
+
+inline constexpr int kTabStop = 8;
+
+// The column a tab standing in `column` brings the next byte to.
+constexpr int AfterTab(int column) { return ((column - 1) / kTabStop + 1) * kTabStop + 1; }
+
+// The column a line's byte `at` stands in.
+int ColumnOf(std::string_view line, std::size_t at);
+
+// The last column a row reaches.
+inline int LastColumn(std::string_view row) { return ColumnOf(row, row.size()) - 1; }
+
+}  // namespace corvenda

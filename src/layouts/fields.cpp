@@ -1,0 +1,159 @@
+#include "layouts/fields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "layouts/columns.h"
+
+namespace corvenda {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t SkipSpaces(std::string_view line, std::size_t at) {
+  while (at < line.size() && line[at] == ' ') ++at;
+  return at;
+}
+
+// Dashes, equals signs and the code page's shades, box drawing and blocks.
+bool IsRuleByte(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return c == '-' || c == '=' || (code >= 0xB0 && code <= 0xDF);
+}
+
+bool AllDigits(std::string_view word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
+}
+
+bool IsCounter(std::string_view word) {
+  return word.size() >= 3 && word.front() == '[' && word.back() == ']' &&
+         AllDigits(word.substr(1, word.size() - 2));
+}
+
+// Digits, with "," between thousands; or digits and K.
+bool IsSize(std::string_view word) {
+  if (word.size() >= 2 && (word.back() == 'K' || word.back() == 'k')) {
+    return AllDigits(word.substr(0, word.size() - 1));
+  }
+  const std::size_t comma = word.find(',');
+  if (comma == std::string_view::npos) return AllDigits(word);
+  if (comma == 0 || comma > 3 || !AllDigits(word.substr(0, comma))) return false;
+  for (std::size_t at = comma; at < word.size(); at += 4) {
+    if (word[at] != ',' || word.size() - at < 4 || !AllDigits(word.substr(at + 1, 3))) return false;
+  }
+  return true;
+}
+
+int TwoDigits(std::string_view word, std::size_t at) {
+  return (word[at] - '0') * 10 + (word[at + 1] - '0');
+}
+
+bool IsMonthName(std::string_view word) {
+  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+  if (word.size() != 3) return false;
+  std::string lower;
+  for (const char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(std::begin(kMonths), std::end(kMonths), lower) != std::end(kMonths);
+}
+
+// MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY, DD-Mon-YY.
+bool IsDate(std::string_view word) {
+  const auto digits_at = [&](std::initializer_list<std::size_t> places) {
+    return std::all_of(places.begin(), places.end(), [&](std::size_t at) { return IsDigit(word[at]); });
+  };
+  const auto day_month = [](int day, int month) {
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+  };
+  if (word.size() == 8 && digits_at({0, 1, 3, 4, 6, 7})) {
+    if ((word[2] == '-' && word[5] == '-') || (word[2] == '/' && word[5] == '/')) {
+      return day_month(TwoDigits(word, 3), TwoDigits(word, 0));
+    }
+    if (word[2] == '.' && word[5] == '.') return day_month(TwoDigits(word, 0), TwoDigits(word, 3));
+    return false;
+  }
+  if (word.size() == 10 && digits_at({0, 1, 3, 4, 6, 7, 8, 9}) && word[2] == '-' && word[5] == '-') {
+    return day_month(TwoDigits(word, 3), TwoDigits(word, 0));
+  }
+  if (word.size() == 9 && digits_at({0, 1, 7, 8}) && word[2] == '-' && word[6] == '-') {
+    return TwoDigits(word, 0) >= 1 && TwoDigits(word, 0) <= 31 && IsMonthName(word.substr(3, 3));
+  }
+  return false;
+}
+
+std::optional<FieldKind> FieldKindOf(std::string_view word) {
+  if (IsCounter(word)) return FieldKind::kCounter;
+  if (IsDate(word)) return FieldKind::kDate;
+  if (IsSize(word)) return FieldKind::kSize;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsRule(std::string_view line) {
+  bool any = false;
+  for (const char c : line) {
+    if (IsBlank(c)) continue;
+    if (!IsRuleByte(c)) return false;
+    any = true;
+  }
+  return any;
+}
+
+bool StartsWithName(std::string_view line) {
+  if (line.empty() || static_cast<unsigned char>(line[0]) <= ' ' || IsRule(line)) return false;
+  const std::string_view name = line.substr(0, line.find(' '));
+  return name.find(':') == std::string_view::npos;
+}
+
+std::vector<FieldWord> FieldWordsOf(std::string_view line) {
+  std::vector<FieldWord> words;
+  std::size_t at = SkipSpaces(line, line.find(' ') == std::string_view::npos ? line.size()
+                                                                                 : line.find(' '));
+  while (at < line.size()) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    const std::optional<FieldKind> kind = FieldKindOf(line.substr(at, end - at));
+    if (!kind) break;
+    const int column = ColumnOf(line, *kind == FieldKind::kSize ? end - 1 : at);
+    words.push_back({{*kind, column}, end});
+    at = SkipSpaces(line, end);
+  }
+  return words;
+}
+
+bool Carries(const std::vector<FieldWord>& words, const std::vector<Field>& fields) {
+  if (words.size() < fields.size()) return false;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (!(words[k].field == fields[k])) return false;
+  }
+  return true;
+}
+
+bool MayCarryFields(std::string_view bytes) {
+  constexpr int kLinesLookedAt = 50;
+  int named = 0;
+  std::map<Field, int> first_fields;
+  std::size_t at = 0;
+  while (at < bytes.size() && named < kLinesLookedAt) {
+    // A line's CR stays on it, where a name is not.
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    const std::string_view line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (!StartsWithName(line)) continue;
+    ++named;
+    const std::size_t after = SkipSpaces(line, std::min(line.find(' '), line.size()));
+    // Most descriptions start with a letter: no field to look for.
+    if (after == line.size() || (!IsDigit(line[after]) && line[after] != '[')) continue;
+    const std::vector<FieldWord> words = FieldWordsOf(line);
+    if (!words.empty()) ++first_fields[words.front().field];
+  }
+  return std::any_of(first_fields.begin(), first_fields.end(),
+                     [](const auto& seen) { return seen.second >= kLeastEntries; });
+}
+
+}  // namespace corvenda

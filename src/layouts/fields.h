@@ -1,0 +1,58 @@
+// The fields a listing's entries may carry between the name and the
+// description, as the layout reader recognises them:
+//
+//   counter  [ digits ]                       a download counter
+//   size     digits, with "," between thousands, or digits and K
+//   date     MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY or DD-Mon-YY
+//
+// A size is placed by its last column (it is right-aligned), the others by
+// their first.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace corvenda {
+
+// The fewest entries that make a listing's fields, or its continuation
+// lines' form.
+inline constexpr int kLeastEntries = 5;
+
+enum class FieldKind : unsigned char { kCounter, kSize, kDate };
+
+struct Field {
+  FieldKind kind;
+  int column;
+  friend auto operator<=>(const Field&, const Field&) = default;
+};
+
+// A word after an entry's name that reads as a field, with where it ends.
+struct FieldWord {
+  Field field;
+  std::size_t end;
+};
+
+// A file name stands at column 1: a run of bytes other than spaces. A
+// line of rule bytes is none, nor is a first word with a colon, which no
+// DOS name holds ("Path:", "C:\FILES").
+bool StartsWithName(std::string_view line);
+
+// Whether a line holds rule bytes (dashes, equals signs, the code page's
+// shades, box drawing and blocks) and blanks alone.
+bool IsRule(std::string_view line);
+
+// The words after the name of `line` that read as fields, for as long as
+// they do.
+std::vector<FieldWord> FieldWordsOf(std::string_view line);
+
+// Whether `words` begin with exactly `fields`.
+bool Carries(const std::vector<FieldWord>& words, const std::vector<Field>& fields);
+
+// Whether a listing's bytes may carry fields: at least five of its first
+// fifty named lines start with the same field at the same column. Cheap,
+// for a run that names only such layouts.
+bool MayCarryFields(std::string_view bytes);
+
+}  // namespace corvenda
