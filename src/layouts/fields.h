@@ -17,7 +17,7 @@
 namespace corvenda {
 
 // The fewest entries that make a listing's fields, or its continuation
-// lines' form.
+// lines' kind.
 inline constexpr int kLeastEntries = 5;
 
 enum class FieldKind : unsigned char { kCounter, kSize, kDate };

@@ -96,7 +96,7 @@ std::vector<Field> OwnFields(const std::vector<NamedLine>& lines, const std::vec
   return carrying > 0 && carrying == from_first ? own : std::vector<Field>();
 }
 
-// A line under an entry, as each continuation form would read it.
+// A line under an entry, as each kind of continuation line would read it.
 struct Indented {
   bool spaces = false;
   std::optional<char> mark;

@@ -14,7 +14,7 @@
 // A listing has fields when at least 5 of its entries, and 9 in 10 of them,
 // carry the same fields at the same columns; it continues its entries when
 // at least 5 of them have continuation lines and 9 in 10 of the indented
-// lines directly under entries share one form. A listing with neither is a
+// lines directly under entries share one kind. A listing with neither is a
 // QuickBBS listing. Columns count from 1; a tab counts to the next multiple
 // of 8.
 #pragma once
@@ -78,7 +78,7 @@ struct Layout {
   }
 };
 
-// `own`: fields and a continuation form taken as the listing's where all
+// `own`: fields and continuation lines taken as the listing's where all
 // its entries, and all the indented lines under them, have them, however
 // few: the layout a run writes, read back.
 Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own = nullptr);

@@ -1,8 +1,8 @@
-// Re-wrapping a listing in its own layout (--keep-layout): an entry none of
-// whose rows passes the width stays byte for byte; one with a row past it
-// is re-flowed. Its first line keeps the name and fields byte for byte and
+// Re-flowing an entry in its listing's own layout, for --keep-layout
+// (run/keep_layout.h): an entry none of whose rows passes the width stays
+// byte for byte; one with a row past it is re-flowed. Its first line keeps the name and fields byte for byte and
 // takes description words, joined by one space, up to the width; the rest
-// goes on continuation lines of the listing's own form and column, each
+// goes on continuation lines of the listing's own kind and column, each
 // holding as many words as fit and ending at its last word. A word longer
 // than a row stands alone on its row, whole. The words and their order are
 // kept, so a second run changes nothing.

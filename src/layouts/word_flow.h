@@ -1,5 +1,6 @@
-// Words re-flowed into rows within a width: what --keep-layout and each
-// board's form do with a description.
+// Words re-flowed into rows within a width: what --keep-layout
+// (layouts/reflow.h) and each board's form (forms/form_writer.h) do with a
+// description.
 #pragma once
 
 #include <string>

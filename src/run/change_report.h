@@ -1,7 +1,7 @@
-// The report of a run that stores nothing (--check, --diff): what each
-// listing would come to, printed as the run goes, with the listings that
-// several control lines name held from one naming to the next and reported
-// once, at their last.
+// The report of a run that stores nothing (--check, --diff, --layout): what
+// each listing would come to, or its layout, printed as the run goes, with
+// the listings that several control lines name held from one naming to the
+// next and reported once, at their last.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,7 @@
-// How the report of --check and --diff is printed: a line for each listing
-// that a run would change, with the number of its lines that would change,
-// its diff, and a summary.
+// How the reports of the runs that store nothing are printed: for --check
+// and --diff a line for each listing that a run would change, with the
+// number of its lines that would change, its diff, and a summary; for
+// --layout a line for each listing's layout, and a summary.
 //
 // On a file or a pipe the report is plain: a line per listing, "NAME: N
 // lines would change", the diff lines carrying the listing's own bytes, and

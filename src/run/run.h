@@ -2,7 +2,8 @@
 // status. It keeps the order of the steps and the walk over the areas; the
 // parts it owns decide where output goes (OutputPlan), report a problem
 // (ProblemReport) and report what a run that stores nothing would change
-// (ChangeReport).
+// (ChangeReport); the work of --keep-layout and of the forms over a
+// listing is in run/keep_layout.h and run/write_form.h.
 #pragma once
 
 #include <memory>
