@@ -40,4 +40,8 @@ bool StandardOutputShowsScreen();
 // Whether standard error is a terminal (on Windows, a console).
 bool StandardErrorIsTerminal();
 
+// Whether standard error is the very terminal standard output is (on
+// Windows, both are the process's console).
+bool StandardStreamsShareTerminal();
+
 }  // namespace corvenda

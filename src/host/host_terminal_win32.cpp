@@ -162,4 +162,6 @@ bool StandardErrorIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+bool StandardStreamsShareTerminal() { return StandardOutputShowsScreen() && StandardErrorIsTerminal(); }
+
 }  // namespace corvenda

@@ -19,6 +19,9 @@ class OutputStream {
   virtual ~OutputStream() = default;
   // True when the stream shows the PC screen.
   virtual bool ShowsScreen() = 0;
+  // True when it shows the screen standard output shows: standard output
+  // itself, or standard error on the same terminal.
+  virtual bool SharesOutputScreen() = 0;
   // Only for a stream that does not show the screen. May hold the bytes
   // back until Flush.
   virtual void Write(std::string_view bytes) = 0;

@@ -13,12 +13,15 @@ namespace corvenda {
 class MemoryOutputStream final : public OutputStream {
  public:
   bool ShowsScreen() override { return screen; }
+  bool SharesOutputScreen() override { return screen && shares_screen; }
   void Write(std::string_view bytes) override { bytes_.append(bytes); }
   void Flush() override {}
   std::optional<FailureKind> WriteFailure() override { return failure; }
 
   const std::string& bytes() const { return bytes_; }
   bool screen = false;
+  // Standard error: whether it is the terminal standard output shows.
+  bool shares_screen = false;
   // What a write is to have failed with.
   std::optional<FailureKind> failure;
 

@@ -5,8 +5,16 @@
 #include <string>
 
 #include "host/output_stream.h"
+#include "run/screen_rows.h"
+#include "run/texts.h"
 
 namespace corvenda {
+namespace {
+
+constexpr char kSaidColour[] = "\x1b[31m";
+constexpr char kPlainColour[] = "\x1b[0m";
+
+}  // namespace
 
 bool OutputPlan::DiagnosticsOnStandardError() const {
   return (!options_.stores() || options_.quiet) && !host_.standard_output.ShowsScreen();
@@ -60,7 +68,36 @@ bool OutputPlan::ProblemOnScreen() {
   return false;
 }
 
+void OutputPlan::ShowProgress(const Text& text) {
+  if (!progress_) progress_.emplace(console());
+  progress_->Show(text);
+}
+
+void OutputPlan::EndProgress(const Text& end) {
+  if (!progress_) progress_.emplace(console());
+  progress_->End(end);
+}
+
+void OutputPlan::LeaveProgress() {
+  if (progress_) progress_->Leave();
+}
+
+bool OutputPlan::SaysOnScreen() {
+  return screen_prepared_ && !on_error_screen_ && !options_.quiet &&
+         host_.standard_output.ShowsScreen() && host_.standard_error.SharesOutputScreen();
+}
+
 void OutputPlan::Diagnose(std::string_view words) {
+  if (!SaysOnScreen()) return DiagnoseOnStandardError(words);
+  const std::string colour = ColourOn(true) ? kSaidColour : kPlainColour;
+  const std::string line = "corvenda: " + std::string(words);
+  if (progress_) return progress_->Say(colour, line);
+  for (const std::string& row : ScreenRows(line, kScreenColumns)) {
+    console().ShowText(Text(colour + row + kPlainColour) + texts::kCrLf);
+  }
+}
+
+void OutputPlan::DiagnoseOnStandardError(std::string_view words) {
   const bool colour = ColourOn(host_.standard_error.ShowsScreen());
   std::string line = colour ? "\x1b[31mcorvenda: " : "corvenda: ";
   line += words;

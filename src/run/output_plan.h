@@ -15,6 +15,7 @@
 #include "host/output_stream.h"
 #include "run/options.h"
 #include "run/program.h"
+#include "run/progress_line.h"
 
 namespace corvenda {
 
@@ -70,9 +71,21 @@ class OutputPlan {
   // Whether the fatal notice is a diagnostic rather than drawn.
   bool NoticeAsDiagnostic() const { return DiagnosticsOnStandardError() && !on_error_screen_; }
 
-  // A line on standard error: "corvenda: " and the words, in the report's
-  // red where standard error is a terminal that takes colour.
+  // The line in progress of a run on the screen: its text from the
+  // heading on, then its end (run/progress_line.h).
+  void ShowProgress(const Text& text);
+  void EndProgress(const Text& end);
+
+  // A line the run has to say: "corvenda: " and the words, in the report's
+  // red where they go to a terminal that takes colour. On the screen, rows
+  // of its own below the line in progress, or after the report's lines so
+  // far, while the screen is drawn on standard output's terminal and
+  // standard error is that terminal too; else a line on standard error.
   void Diagnose(std::string_view words);
+  // The same line on standard error, wherever the screen is.
+  void DiagnoseOnStandardError(std::string_view words);
+  // Before the problem report is drawn: the cursor below what was said.
+  void LeaveProgress();
   // Bytes as they are on standard error, for a notice that must take no
   // memory; a failure to write them is not told.
   void DiagnoseDirect(std::string_view bytes) noexcept;
@@ -95,7 +108,11 @@ class OutputPlan {
 
   const Options& options_;
   Host& host_;
+  // Whether the lines said go on the screen.
+  bool SaysOnScreen();
+
   std::optional<Console> console_;
+  std::optional<ProgressLine> progress_;
   bool screen_prepared_ = false;
   bool on_error_screen_ = false;
 };

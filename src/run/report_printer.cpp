@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "run/screen_rows.h"
+
 namespace corvenda {
 namespace {
 
@@ -66,7 +68,7 @@ void ReportPrinter::DiffLine(std::string_view line) {
   // A removed line that starts with "--" starts as a header does.
   const bool header = header_lines_ > 0;
   if (header) --header_lines_;
-  Line(header ? kHeaderColour : ColourOf(line), line);
+  Line(header ? kHeaderColour : ColourOf(line), line, /*fit=*/false);
 }
 
 void ReportPrinter::Layout(const Text& name, std::string_view words, bool quickbbs) {
@@ -92,7 +94,7 @@ void ReportPrinter::Summary() {
   Line(kPlainColour, summary + "\n");
 }
 
-void ReportPrinter::Line(const char* colour, std::string_view bytes) {
+void ReportPrinter::Line(const char* colour, std::string_view bytes, bool fit) {
   if (!colour_) colour = kPlainColour;
   if (!screen_) {
     if (!colour_) {
@@ -102,9 +104,15 @@ void ReportPrinter::Line(const char* colour, std::string_view bytes) {
     }
     return;
   }
+  const std::string shown = Visible(bytes);
+  if (fit) {
+    for (const std::string& row : ScreenRows(shown, kScreenColumns)) {
+      console_->ShowText(Text(colour + row + kPlainColour) + Text("\r\n"));
+    }
+    return;
+  }
   // In pieces: caret notation can make a long line longer than one text.
   constexpr std::size_t kPiece = 16 * 1024;
-  const std::string shown = Visible(bytes);
   console_->ShowText(Text(colour));
   for (std::size_t at = 0; at < shown.size(); at += kPiece) {
     console_->ShowText(Text(std::string_view(shown).substr(at, kPiece)));

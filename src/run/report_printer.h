@@ -48,7 +48,9 @@ class ReportPrinter {
   int listings_changed() const { return listings_changed_; }
 
  private:
-  void Line(const char* colour, std::string_view bytes);
+  // `fit`: on the screen, broken into its rows (run/screen_rows.h); a diff
+  // line never is.
+  void Line(const char* colour, std::string_view bytes, bool fit = true);
 
   Console* console_;
   OutputStream& out_;

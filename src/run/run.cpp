@@ -56,7 +56,7 @@ int Run::Main(std::string_view command_tail) {
   if (!options_.stores() || status >= kExitStoppedBase) return status;
   const std::optional<FailureKind> failure = plan_.FinishScreen();
   if (!failure) return status;
-  plan_.Diagnose("standard output: " + std::string(FailureText(*failure)));
+  plan_.DiagnoseOnStandardError("standard output: " + std::string(FailureText(*failure)));
   return kExitFailure;
 }
 
@@ -128,9 +128,11 @@ bool Run::TrimmingRun() {
   if (plan_.ShowsProgress()) {
     plan_.console().ShowText(texts::kCrLf);
     plan_.console().ShowText(Banner());
-    plan_.console().ShowText(options_.layout ? LayoutHeading()
-                             : change_report_ ? CheckingHeading()
-                                              : Heading());
+    if (change_report_) {
+      plan_.console().ShowText(options_.layout ? LayoutHeading() : CheckingHeading());
+    } else {
+      plan_.ShowProgress(Heading());
+    }
   }
   run_stage_ = RunStage::kControlFile;
   CountControlLines();
@@ -147,7 +149,7 @@ bool Run::TrimmingRun() {
   if (change_report_) {
     change_report_->Finish();
   } else if (plan_.ShowsProgress()) {
-    plan_.console().ShowText(Done());
+    plan_.EndProgress(Done());
   }
   return true;
 }
@@ -163,7 +165,11 @@ int Run::Stopped() {
   if (change_report_) change_report_->Flush();
   // Where no progress was shown, there is nothing to end.
   if (!plan_.ShowsProgress()) return kExitStoppedBase + host_.stop.Signal();
-  plan_.console().ShowText(StopLine());
+  if (change_report_) {
+    plan_.console().ShowText(StopLine());
+  } else {
+    plan_.EndProgress(StopLine());
+  }
   Finish();
   return kExitStoppedBase + host_.stop.Signal();
 }
@@ -190,8 +196,8 @@ void Run::CountControlLines() {
 
 void Run::ShowProgressDots() {
   const Text dot(".");
-  for (long long i = 0; i < control_line_count_; ++i) plan_.console().ShowText(dot);
-  plan_.console().ShowText(CursorBackOverDots(control_line_count_));
+  for (long long i = 0; i < control_line_count_; ++i) plan_.ShowProgress(dot);
+  plan_.ShowProgress(CursorBackOverDots(control_line_count_));
 }
 
 void Run::ProcessArea(TextFileReader& control_file) {
@@ -220,7 +226,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
       StoreListing();
     }
   }
-  if (!change_report_ && plan_.ShowsProgress()) plan_.console().ShowText(AreaMarker());
+  if (!change_report_ && plan_.ShowsProgress()) plan_.ShowProgress(AreaMarker());
 }
 
 bool Run::TakeAreaPath(const Text& control_line) {
@@ -381,6 +387,7 @@ int Run::ReportProblem(FailureKind kind) {
     // The change report so far comes before the problem report, whatever
     // output they share.
     if (change_report_) change_report_->Flush();
+    plan_.LeaveProgress();
     if (problem_report_.Show({run_stage_, area_path_, options_.max_lines, kind})) {
       ShowUsage(plan_.console());
       Finish();
