@@ -134,7 +134,9 @@ std::size_t PlainMentions(std::string_view control, char area) {
 
 // One pass of a run over the listing, or nothing where the run refuses it.
 std::optional<std::string> Pass(const std::string& listing, Real indent, const Options& options) {
-  const auto lines = ListingLines(listing, options.max_lines);
+  // The rule's own limit, unless one is given.
+  const int max_lines = options.max_lines.value_or(kDefaultMaxLines);
+  const auto lines = ListingLines(listing, max_lines);
   if (!lines) return std::nullopt;
   const RewrapRule rule(indent, options.all_rows, options.joined(), options.lines);
   // A listing of LF line ends keeps them, between its rows too.
@@ -153,8 +155,7 @@ std::optional<std::string> Pass(const std::string& listing, Real indent, const O
   }
   // Stored as more lines than a listing may hold, it stays as it was.
   const auto stored_lines = LinesOf(stored);
-  if (options.max_lines != 0 && stored_lines &&
-      stored_lines->size() > static_cast<std::size_t>(options.max_lines))
+  if (max_lines != 0 && stored_lines && stored_lines->size() > static_cast<std::size_t>(max_lines))
     return std::nullopt;
   return stored;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,35 +140,52 @@ TEST(BoardFormsTest, TwoEntriesConvertedTwiceAreConvertedOnce) {
 struct Corner {
   const char* form;
   std::vector<std::string> lines;
-  // Empty when the form holds the listing whole.
-  std::string refusal;
+  // Each entry the form cannot hold, as named; none when it holds the
+  // listing whole.
+  std::vector<std::string> unfit;
+  // What the import reads, where it is not every line's name and words.
+  std::optional<std::vector<ImportedEntry>> read = std::nullopt;
 };
 
 TEST(BoardFormsTest, CornerCasesAreHeldWholeOrRefused) {
   const std::string word50(50, 'w');
+  // 57 characters of words, so that what follows starts the second row.
+  const std::string summary = "a summary of words that fills the first row up to col 70";
+  std::string bars = "x";
+  for (int k = 0; k < 30; ++k) bars += " -- |";
   const Corner corners[] = {
       {"synchronet", {At({{1, "A.ZIP"}, {14, "3D shooter"}}), At({{1, "B.ZIP"}, {14, "[1] of two"}}),
-                      At({{1, "C.ZIP"}, {14, "\"Quoted\" title"}})}, ""},
+                      At({{1, "C.ZIP"}, {14, "\"Quoted\" title"}})}, {}},
+      {"synchronet", {At({{1, "A.ZIP"}, {14, summary + " -- | more words"}})}, {}},
+      {"synchronet", {At({{1, "A.ZIP"}, {14, summary + " \"fast\" & more"}})}, {}},
       {"synchronet", {At({{1, "LONGERNAME13.ZIP"}, {18, "x"}})},
-       "line 1: a name of 16 bytes, longer than synchronet's import reads"},
-      {"synchronet", {At({{1, "A+B.ZIP"}, {14, "x"}})}, "line 1: a name that synchronet's import reads otherwise"},
-      {"synchronet", {"A.ZIP", "B.ZIP  x"}, "line 1: no description, which synchronet's import cannot take"},
-      {"mystic", {At({{1, "A.ZIP"}, {14, "a " + word50 + " b"}})}, ""},
+       {"line 1: LONGERNAME13.ZIP: a name of 16 bytes, longer than synchronet's import reads"}},
+      {"synchronet", {At({{1, "A+B.ZIP"}, {14, "x"}})},
+       {"line 1: A+B.ZIP: a name that synchronet's import reads otherwise"}},
+      {"synchronet", {"A.ZIP", "B.ZIP  x"}, {}},
+      {"synchronet", {At({{1, "A.ZIP"}, {14, bars}})},
+       {"line 1: A.ZIP: a row that synchronet's import would read with words missing"}},
+      {"synchronet", {At({{1, "A.ZIP"}, {14, std::string(59, 'y') + " b"}})},
+       {"line 1: A.ZIP: a first word of 59 characters, longer than the 58 of synchronet's summary"}},
+      {"mystic", {At({{1, "A.ZIP"}, {14, "a " + word50 + " b"}})}, {}},
       {"mystic", {At({{1, "A.ZIP"}, {14, "a " + word50 + "x b"}})},
-       "line 1: a word of 51 characters, longer than the 50 mystic's import keeps of a line"},
-      {"mystic", {"BARE.ZIP", At({{1, "B.ZIP"}, {14, "x"}})}, ""},
-      {"enigma", {At({{1, "TWELVE12.ZIP"}, {15, "a description"}})}, ""},
-      {"enigma", {At({{1, "THIRTEEN.ZIPX"}, {15, "a description"}})},
-       "line 1: a name of 13 bytes, longer than enigma's import reads"},
-      {"enigma", {"A.ZIP"}, "line 1: no description, which enigma's import cannot take"},
-      {"enigma", {"A.ZIP        x", At({{1, "B.ZIP"}, {14, "No description available"}})},
-       "line 2: a description that enigma's import drops"},
+       {"line 1: A.ZIP: a word of 51 characters, longer than the 50 mystic's import keeps of a line"}},
+      {"mystic", {"BARE.ZIP", At({{1, "B.ZIP"}, {14, "x"}})}, {}},
+      {"enigma", {At({{1, "TWELVE12.ZIP"}, {15, "a description"}})}, {}},
+      {"enigma", {At({{1, "THIRTEEN.ZIPX"}, {15, "a description"}}), "GOOD.ZIP  x",
+                  At({{1, "FOURTEEN.ZIPXY"}, {16, "another"}})},
+       {"line 1: THIRTEEN.ZIPX: a name of 13 bytes, longer than enigma's import reads",
+        "line 3: FOURTEEN.ZIPXY: a name of 14 bytes, longer than enigma's import reads"}},
+      {"enigma", {"A.ZIP"}, {"line 1: A.ZIP: no description, which enigma's import cannot take"}},
+      // The import shows no description for it, which is what it says.
+      {"enigma", {"A.ZIP        x", At({{1, "B.ZIP"}, {14, "No description available"}})}, {},
+       std::vector<ImportedEntry>{{"A.ZIP", {"x"}}, {"B.ZIP", {}}}},
       {"maximus", {At({{1, "A.ZIP"}, {14, "/flag and words"}})},
-       "line 1: a description starting with \"/\", which maximus's import takes for flags"},
-      {"maximus", {" A header", "------------", "TITLE OF THE AREA:", "A.ZIP        x"}, ""},
-      {"maximus", {At({{1, "A.ZIP"}, {14, std::string(1011, 'y')}})}, ""},
+       {"line 1: A.ZIP: a description starting with \"/\", which maximus's import takes for flags"}},
+      {"maximus", {" A header", "------------", "TITLE OF THE AREA:", "A.ZIP        x"}, {}},
+      {"maximus", {At({{1, "A.ZIP"}, {14, std::string(1011, 'y')}})}, {}},
       {"maximus", {At({{1, "A.ZIP"}, {14, std::string(1012, 'y')}})},
-       "line 1: a line of 1025 bytes, longer than maximus's import reads"},
+       {"line 1: A.ZIP: a line of 1025 bytes, longer than maximus's import reads"}},
   };
   for (const Corner& corner : corners) {
     Board board;
@@ -176,7 +194,7 @@ TEST(BoardFormsTest, CornerCasesAreHeldWholeOrRefused) {
     board.Write("NEXT/FILES.BBS", CrLf({At({{1, "N.ZIP"}, {14, kFirst + " " + kRest}})}));
     const RunResult run = board.Run({std::string("--for=") + corner.form});
     const std::string what = std::string(corner.form) + ": " + corner.lines[0];
-    if (corner.refusal.empty()) {
+    if (corner.unfit.empty()) {
       EXPECT_EQ(run.status, 0) << what << run.err;
       // Each entry arrives with its name and every word.
       std::vector<ImportedEntry> expected;
@@ -187,11 +205,17 @@ TEST(BoardFormsTest, CornerCasesAreHeldWholeOrRefused) {
       }
       const Form& form = *std::find_if(std::begin(kForms), std::end(kForms),
                                        [&](const Form& f) { return std::string(f.name) == corner.form; });
-      EXPECT_EQ(form.import(board.Read("A/FILES.BBS")), expected) << what;
+      const std::string written = board.Read("A/FILES.BBS");
+      EXPECT_EQ(form.import(written), corner.read.value_or(expected)) << what << "\n" << written;
       continue;
     }
     EXPECT_EQ(run.status, 1) << what;
-    EXPECT_EQ(run.err, "corvenda: A\\FILES.BBS " + corner.refusal + "\n") << what;
+    std::string said;
+    for (const std::string& unfit : corner.unfit) said += "corvenda: A\\FILES.BBS " + unfit + "\n";
+    const std::size_t count = corner.unfit.size();
+    said += "corvenda: A\\FILES.BBS: " + std::to_string(count) + (count == 1 ? " entry " : " entries ") +
+            corner.form + "'s import cannot read whole; left as it is\n";
+    EXPECT_EQ(run.err, said) << what;
     EXPECT_EQ(board.Read("A/FILES.BBS"), CrLf(corner.lines)) << what << ": left as it was";
     EXPECT_NE(run.out.find("\x1b[34mo\x1b[34mo\x1b[31m Done"), std::string::npos)
         << what << ": the run goes on with the next area";

@@ -61,17 +61,21 @@ bool IsSynchronetNameByte(char c) {
   return IsWordByte(c) || c == '-' || c == '!' || c == '#' || c == '.';
 }
 
-// The text a continuation line adds. Its mark is the whole leading run of
-// bytes that are not letters, digits or `_`, so the text loses any such
-// bytes it began with: `| (c) 1994` adds `c) 1994`. The last `|` of the mark
-// must have white space right after it; `|text` is no continuation.
+// The text a continuation line adds, as the pattern \W+\|\s+(.*) takes it:
+// the greedy \W+ runs through the leading bytes that are not letters,
+// digits or `_` up to the last `|` among them with white space right after
+// it, which the text follows. So `| "fast"` adds `"fast"`, while
+// `| -- | more` adds `more` alone; `|text` is no continuation.
 std::optional<std::string_view> SynchronetContinuation(std::string_view line) {
-  std::size_t text = 0;
-  while (text < line.size() && !IsWordByte(line[text])) ++text;
-  const std::string_view mark = line.substr(0, text);
-  const std::size_t bar = mark.rfind('|');
-  if (bar == kNone || bar + 1 == mark.size() || !IsWhiteSpace(mark[bar + 1])) return std::nullopt;
-  return line.substr(text);
+  std::size_t run = 0;
+  while (run < line.size() && !IsWordByte(line[run])) ++run;
+  for (std::size_t bar = run; bar-- > 1;) {
+    if (line[bar] != '|' || bar + 1 >= line.size() || !IsWhiteSpace(line[bar + 1])) continue;
+    std::size_t text = bar + 1;
+    while (text < line.size() && IsWhiteSpace(line[text])) ++text;
+    return line.substr(text);
+  }
+  return std::nullopt;
 }
 
 // --- Mystic ---

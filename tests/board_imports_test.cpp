@@ -74,10 +74,14 @@ TEST(BoardImportTest, Synchronet) {
       {"VERYLONGNAME.ZIP text", 13, {{"VERYLONGNAME.ZIP", {"ZIP", "text"}}}},
       {"A.ZIP x", 0, {{"A.ZIP", {"A.ZIP", "x"}}}},
       {"_SHORT", 13, {{"_SHORT", {}}}},
-      {"A.ZIP        one\r\n" + At(13, "| (c) 1994"), 13, {{"A.ZIP", {"one", "c)", "1994"}}}},
+      // The greedy \W+ stops at the last bar with white space after it.
+      {"A.ZIP        one\r\n" + At(13, "| (c) 1994"), 13, {{"A.ZIP", {"one", "(c)", "1994"}}}},
+      {"A.ZIP        one\r\n" + At(13, "| -- | more"), 13, {{"A.ZIP", {"one", "more"}}}},
       {"A.ZIP        one\r\n" + At(32, "|   two  three"), 13, {{"A.ZIP", {"one", "two", "three"}}}},
-      {"A.ZIP        one\r\n  -| - dash", 13, {{"A.ZIP", {"one", "dash"}}}},
-      {"A.ZIP        one\r\n|\ttab", 13, {{"A.ZIP", {"one", "tab"}}}},
+      {"A.ZIP        one\r\n  -| - dash", 13, {{"A.ZIP", {"one", "-", "dash"}}}},
+      // No byte before the bar for \W+ to take: no continuation.
+      {"A.ZIP        one\r\n|\ttab", 13, {{"A.ZIP", {"one"}}}},
+      {"A.ZIP        one\r\n \t|\ttab", 13, {{"A.ZIP", {"one", "tab"}}}},
       {"A.ZIP        one\r\n" + At(13, "| ") + "\r\n" + At(13, "|"), 13, {{"A.ZIP", {"one"}}}},
       // Lines of neither form are ignored, and the entry goes on below them.
       {"A.ZIP        one\r\n" + At(13, "|no space") + "\r\n" + At(13, "|(c) no space") + "\r\n" +

@@ -78,22 +78,27 @@ class SaidOnTerminalTest : public ::testing::Test {
 };
 
 const std::string kSaid =
-    "corvenda: A2\\FILES.BBS line 1: a name of 20 bytes, longer than enigma's import";
-const std::string kSaidRest = "  reads";
+    "corvenda: A2\\FILES.BBS line 1: SIXTEENBYTENAME1.ZIP: a name of 20 bytes, longer";
+const std::string kSaidRest = "  than enigma's import reads";
+const std::string kLeft =
+    "corvenda: A2\\FILES.BBS: 1 entry enigma's import cannot read whole; left as it is";
 
 TEST_F(SaidOnTerminalTest, ARunSaysItsLinesBelowTheLineInProgress) {
   WriteAreas(3, {2});
   ASSERT_EQ(Run("top", "--for=enigma"), 1);
   EXPECT_EQ(RunRows(),
-            (Rows{kBanner, "Trimming files listings ooo Done", kSaid, kSaidRest, "$"}));
+            (Rows{kBanner, "Writing files listings for enigma ooo Done", kSaid, kSaidRest, kLeft,
+                  "$"}));
 }
 
 TEST_F(SaidOnTerminalTest, ACheckSaysItsLinesAmongTheReportsInOrder) {
   WriteAreas(3, {2});
   ASSERT_EQ(Run("bottom", "--check --for=enigma"), 2);
   EXPECT_EQ(RunRows(), (Rows{kBanner, "Checking files listings", "A1\\FILES.BBS: 2 lines would change",
-                             kSaid, kSaidRest, "A3\\FILES.BBS: 2 lines would change",
-                             "3 listings checked, 2 would change (4 lines)", "$"}));
+                             kSaid, kSaidRest, kLeft, "A3\\FILES.BBS: 2 lines would change",
+                             "3 listings checked, 2 would change (4 lines), 1 cannot be written for "
+                             "enigma",
+                             "$"}));
 }
 
 // Lines said scroll the screen; the line in progress is shown again below
@@ -104,23 +109,27 @@ TEST_F(SaidOnTerminalTest, LinesThatScrollTheLineInProgressAwayBringItBack) {
   WriteAreas(30, unfit);
   ASSERT_EQ(Run("bottom", "--for=enigma"), 1);
   const Rows rows = RunRows();
+  // Each line said, its rows joined again.
   Rows said;
   for (const std::string& row : rows) {
     if (row.starts_with("corvenda: ")) said.push_back(row);
+    if (row.starts_with("  ") && !said.empty()) said.back() += " " + row.substr(2);
   }
-  ASSERT_EQ(said.size(), 30u);
+  ASSERT_EQ(said.size(), 60u);
   for (int area = 1; area <= 30; ++area) {
-    EXPECT_EQ(said[area - 1], "corvenda: A" + std::to_string(area) +
-                                  "\\FILES.BBS line 1: a name of 20 bytes, longer than enigma's import");
+    const std::string listing = "corvenda: A" + std::to_string(area) + "\\FILES.BBS";
+    EXPECT_EQ(said[2 * area - 2], listing + " line 1: SIXTEENBYTENAME1.ZIP: a name of 20 bytes, longer "
+                                            "than enigma's import reads");
+    EXPECT_EQ(said[2 * area - 1], listing + ": 1 entry enigma's import cannot read whole; left as it is");
   }
   for (const std::string& row : rows) EXPECT_LE(row.size(), 80u) << row;
   // The line in progress, shown again each time it scrolled away, ends
   // whole with every mark on it; only lines said follow it.
-  const std::string last_line = "Trimming files listings " + std::string(30, 'o') + " Done";
+  const std::string last_line = "Writing files listings for enigma " + std::string(30, 'o') + " Done";
   const auto done = std::find(rows.begin(), rows.end(), last_line);
   ASSERT_NE(done, rows.end());
   for (auto row = done + 1; row + 1 != rows.end(); ++row) {
-    EXPECT_TRUE(row->starts_with("corvenda: ") || *row == "  reads") << *row;
+    EXPECT_TRUE(row->starts_with("corvenda: ") || row->starts_with("  ")) << *row;
   }
   EXPECT_EQ(rows.back(), "$");
 }

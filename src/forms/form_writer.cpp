@@ -78,18 +78,37 @@ DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const Line
   return description;
 }
 
-// The description joined into one line, as --unwrap and Maximus write it.
-std::string JoinedText(const std::string_view line, const DescriptionRows& description) {
-  std::string text;
-  if (!description.first.empty()) {
-    text = WithoutPadding(line, description.head.size());
-    text.erase(TrimTrailing(text).size());
+// The entry on one line, as --unwrap and Maximus write it: the name and
+// fields as they stand, a space where they end without one, the rows of the
+// description joined by one space; then every run of spaces past column 60
+// of that line one space, as a second run would make it. Nothing after the
+// name and fields for an entry without a description.
+struct OneLineEntry {
+  std::string line;
+  // Where its description starts.
+  std::size_t text = 0;
+};
+
+OneLineEntry OneLineOf(const DescriptionRows& description) {
+  std::string joined(description.head);
+  const auto add = [&](std::string_view text) {
+    if (text.empty()) return;
+    if (joined.back() != ' ') joined += ' ';
+    joined += text;
+  };
+  add(TrimTrailing(description.first));
+  for (const std::string_view row : description.rest) add(row);
+  OneLineEntry entry;
+  if (joined.size() == description.head.size()) {
+    entry.line = std::string(TrimTrailing(description.head));
+    entry.text = entry.line.size();
+    return entry;
   }
-  for (const std::string_view row : description.rest) {
-    if (!text.empty()) text += ' ';
-    text += row;
-  }
-  return text;
+  entry.text = std::max(description.head.size(), std::string_view(joined).find_first_not_of(' ', description.head.size()));
+  entry.line = std::string(std::string_view(joined).substr(0, description.head.size())) +
+               WithoutPadding(joined, description.head.size());
+  entry.line.erase(TrimTrailing(entry.line).size());
+  return entry;
 }
 
 // The words of the description, kept from entry to entry so that their
@@ -108,9 +127,22 @@ FormedLines OneLine(std::string line) { return {std::move(line), 1, {}}; }
 
 bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Synchronet's pattern for a continuation line takes every character
-// before the first word character into the mark.
-bool StartsSynchronetRow(std::string_view word) { return IsWordByte(word.front()); }
+// Synchronet's pattern for a continuation line (\W+\|\s+(.*)) takes the
+// characters before a later "|" into the mark when non-word characters
+// and white space alone lead to it: a row must not begin so.
+bool StartsSynchronetRow(std::span<const std::string_view> words) {
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::string_view word = words[k];
+    for (std::size_t at = 0; at < word.size(); ++at) {
+      if (IsWordByte(word[at])) return true;
+      // White space follows the bar: within the word (a tab), or the space
+      // before the next word.
+      const bool space_after = at + 1 < word.size() ? word[at + 1] == '\t' : k + 1 < words.size();
+      if (word[at] == '|' && space_after) return false;
+    }
+  }
+  return true;
+}
 
 // A form's fields are those of a file no one has downloaded yet: its
 // counter at zero. No form has other fields.
@@ -142,10 +174,9 @@ std::string FirstRowHead(std::string_view name, const Layout& layout) {
 
 // Flows the words into the form's rows.
 Rows FlowInShape(std::string_view name, const FormShape& shape, const Words& words, int width,
-                 std::string_view line_end, bool (*starts_row)(std::string_view) = nullptr) {
-  const int end = FormRowEnd(shape, width);
+                 std::string_view line_end) {
   return Flow(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width),
-              ContinuationPrefix(shape.layout), end, words, line_end, starts_row);
+              ContinuationPrefix(shape.layout), FormRowEnd(shape, width), words, line_end);
 }
 
 FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
@@ -163,9 +194,19 @@ FormedLines Synchronet(std::string_view name, const Words& words, int width,
   if (!IsWordByte(name.front()) || !std::all_of(name.begin(), name.end(), in_name)) {
     return Refused("a name that synchronet's import reads otherwise");
   }
-  if (words.empty()) return Refused("no description, which synchronet's import cannot take");
-  return Formed(FlowInShape(name, *ShapeOf(Board::kSynchronet), words, width, line_end,
-                            StartsSynchronetRow));
+  const FormShape& shape = *ShapeOf(Board::kSynchronet);
+  // The import reads a name and spaces as an entry without a description.
+  if (words.empty()) return OneLine(FirstRowHead(name, shape.layout));
+  if (words.list.front().size() > static_cast<std::size_t>(shape.summary)) {
+    return Refused("a first word of " + std::to_string(words.list.front().size()) +
+                   " characters, longer than the " + std::to_string(shape.summary) +
+                   " of synchronet's summary");
+  }
+  std::optional<Rows> rows = FlowWhereRowsMayStart(
+      FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), ContinuationPrefix(shape.layout),
+      FormRowEnd(shape, width), words, line_end, StartsSynchronetRow);
+  if (!rows) return Refused("a row that synchronet's import would read with words missing");
+  return Formed(std::move(*rows));
 }
 
 FormedLines Mystic(std::string_view name, const Words& words, int width,
@@ -189,14 +230,12 @@ FormedLines Mystic(std::string_view name, const Words& words, int width,
   return Formed(std::move(rows));
 }
 
-FormedLines Enigma(std::string_view name, const DescriptionRows& description,
-                   const Words& words, int width, std::string_view line_end) {
+// The import shows no description for the two it knows to mean none
+// ("No description available", "No ID File Found For This Archive
+// File."): written as they stand, they say what they mean.
+FormedLines Enigma(std::string_view name, const Words& words, int width, std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "enigma"));
   if (words.empty()) return Refused("no description, which enigma's import cannot take");
-  const std::string_view starts = description.first.empty() ? description.rest.front() : description.first;
-  for (const char* dropped : {"No description available", "No ID File Found For This Archive File."}) {
-    if (starts.starts_with(dropped)) return Refused("a description that enigma's import drops");
-  }
   return Formed(FlowInShape(name, *ShapeOf(Board::kEnigma), words, width, line_end));
 }
 
@@ -212,26 +251,22 @@ FormedLines Maximus(std::string_view line, const DescriptionRows& description, s
   const auto first = static_cast<unsigned char>(name.front());
   if (first < ' ' || first >= 127 || name.front() == '-') return OneLine(std::string(line));
   if (name.size() > kShownName) return Refused(NameTooLong(name, "maximus"));
-  const std::string text = JoinedText(line, description);
-  if (text.starts_with('/')) {
+  OneLineEntry one_line = OneLineOf(description);
+  if (std::string_view(one_line.line).substr(one_line.text).starts_with('/')) {
     return Refused("a description starting with \"/\", which maximus's import takes for flags");
   }
-  std::string one_line = std::string(description.head) + text;
-  if (one_line.size() > kMaximusLine) {
-    return Refused("a line of " + std::to_string(one_line.size()) +
+  if (one_line.line.size() > kMaximusLine) {
+    return Refused("a line of " + std::to_string(one_line.line.size()) +
                    " bytes, longer than maximus's import reads");
   }
-  return OneLine(std::move(one_line));
+  return OneLine(std::move(one_line.line));
 }
 
-// Unwrapped: an entry without a description stays as it stands.
+// Unwrapped: an entry of one line without a description stays as it stands.
 FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionRows& description) {
-  const std::string text = JoinedText(rows[0], description);
-  if (text.empty() && rows.size() == 1) return OneLine(std::string(rows[0]));
-  std::string head(description.head);
-  if (text.empty()) head.erase(TrimTrailing(head).size());
-  if (!head.empty() && head.back() != ' ' && !text.empty()) head += ' ';
-  return OneLine(head + text);
+  OneLineEntry one_line = OneLineOf(description);
+  if (one_line.text == one_line.line.size() && rows.size() == 1) return OneLine(std::string(rows[0]));
+  return OneLine(std::move(one_line.line));
 }
 
 }  // namespace
@@ -248,7 +283,7 @@ FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
   switch (board) {
     case Board::kSynchronet: return Synchronet(name, WordsOf(description), width, line_end);
     case Board::kMystic: return Mystic(name, WordsOf(description), width, line_end);
-    case Board::kEnigma: return Enigma(name, description, WordsOf(description), width, line_end);
+    case Board::kEnigma: return Enigma(name, WordsOf(description), width, line_end);
     case Board::kMaximus: return Maximus(rows[0], description, name);
   }
   return {};

@@ -1,6 +1,7 @@
 #include "layouts/word_flow.h"
 
 #include <algorithm>
+#include <span>
 
 #include "layouts/columns.h"
 
@@ -31,12 +32,42 @@ void AddWords(std::string_view text, Words& words) {
   words.tabs = words.tabs || text.find('\t') != std::string_view::npos;
 }
 
-Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
-          const Words& words, std::string_view line_end, bool (*starts_row)(std::string_view)) {
+namespace {
+
+// Where each row starts, as the index of its first word: as many words as
+// fit and at least one, and a row that `starts_row` refuses begun one word
+// earlier, and earlier again; nothing when the row above would be empty.
+std::optional<std::vector<std::size_t>> RowStarts(int first_column, int first_end, int prefix_column,
+                                                  int end, const Words& words, StartsRow starts_row) {
   // Words without a tab take a column a byte.
   const auto column_after = [&](int last, std::string_view word) {
     return words.tabs ? ColumnAfter(last, word) : last + static_cast<int>(word.size());
   };
+  const std::span<const std::string_view> list = words.list;
+  std::vector<std::size_t> starts;
+  if (list.empty()) return starts;
+  starts.push_back(0);
+  int column = column_after(first_column, list[0]);
+  for (std::size_t k = 1; k < list.size(); ++k) {
+    const int longer = column_after(column + 1, list[k]);
+    if (longer <= (starts.size() == 1 ? first_end : end)) {
+      column = longer;
+      continue;
+    }
+    std::size_t start = k;
+    while (starts_row && !starts_row(list.subspan(start))) {
+      if (start - 1 == starts.back()) return std::nullopt;
+      --start;
+    }
+    starts.push_back(start);
+    k = start;
+    column = column_after(prefix_column, list[k]);
+  }
+  return starts;
+}
+
+Rows WriteRows(std::string_view first_prefix, std::string_view prefix, const Words& words,
+               std::span<const std::size_t> starts, std::string_view line_end) {
   Rows rows;
   rows.text.reserve(first_prefix.size() + 2 * words.list.size() * 6);
   rows.text = first_prefix;
@@ -59,30 +90,39 @@ Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix,
     stretch = word.data();
     stretch_end = word.data() + word.size();
   };
-  int column = LastColumn(first_prefix);
-  const int prefix_column = LastColumn(prefix);
-  bool empty_row = true;
-  for (const std::string_view word : words.list) {
-    if (!empty_row) {
-      const int longer = column_after(column + 1, word);
-      const int limit = rows.count == 1 ? first_end : end;
-      if (longer <= limit || (starts_row && !starts_row(word))) {
-        add(word, true);
-        column = longer;
-        continue;
-      }
+  std::size_t next_start = 1;
+  for (std::size_t k = 0; k < words.list.size(); ++k) {
+    if (next_start < starts.size() && starts[next_start] == k) {
       flush();
       rows.text += line_end;
       rows.text += prefix;
       ++rows.count;
-      column = prefix_column;
+      ++next_start;
+      add(words.list[k], false);
+      continue;
     }
-    add(word, false);
-    column = column_after(column, word);
-    empty_row = false;
+    add(words.list[k], k != 0);
   }
   flush();
   return rows;
+}
+
+}  // namespace
+
+Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
+          const Words& words, std::string_view line_end) {
+  const std::optional<std::vector<std::size_t>> starts =
+      RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, nullptr);
+  return WriteRows(first_prefix, prefix, words, *starts, line_end);
+}
+
+std::optional<Rows> FlowWhereRowsMayStart(std::string_view first_prefix, int first_end,
+                                          std::string_view prefix, int end, const Words& words,
+                                          std::string_view line_end, StartsRow starts_row) {
+  const std::optional<std::vector<std::size_t>> starts =
+      RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, starts_row);
+  if (!starts) return std::nullopt;
+  return WriteRows(first_prefix, prefix, words, *starts, line_end);
 }
 
 }  // namespace corvenda

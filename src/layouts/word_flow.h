@@ -3,6 +3,8 @@
 // description.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +32,18 @@ struct Rows {
 
 // Fills rows with the words: the first after `first_prefix` up to
 // `first_end`, the others after `prefix` up to `end`, as many words as fit
-// and at least one. `starts_row` says whether a word may start a row; one
-// that may not ends the row above instead.
+// and at least one.
 Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
-          const Words& words, std::string_view line_end,
-          bool (*starts_row)(std::string_view) = nullptr);
+          const Words& words, std::string_view line_end);
+
+// Whether a row may begin with the first of `words` (those that follow
+// stand after it).
+using StartsRow = bool (*)(std::span<const std::string_view> words);
+
+// Flow, where a row that `starts_row` refuses begins one word earlier, and
+// earlier again; nothing when the row above would then be empty.
+std::optional<Rows> FlowWhereRowsMayStart(std::string_view first_prefix, int first_end,
+                                          std::string_view prefix, int end, const Words& words,
+                                          std::string_view line_end, StartsRow starts_row);
 
 }  // namespace corvenda

@@ -30,14 +30,7 @@ ChangeReport::ChangeReport(OutputPlan& plan, FileSystem& files)
                plan.ReportLists(), plan.ReportDiffs(), plan.ReportColoured()) {}
 
 void ChangeReport::LearnSharedListings(const SharedListings::EachListing& each_listing) {
-  shared_.Learn(each_listing, [this](const Text& name) -> std::optional<std::string> {
-    // A name that leads nowhere fails at its own turn.
-    try {
-      return files_.PatchName(name);
-    } catch (const Failure&) {
-      return std::nullopt;
-    }
-  });
+  shared_.Learn(each_listing, SharedListings::HostNamesOf(files_));
 }
 
 // A listing that another line names too is read whole, to be held.
@@ -56,19 +49,19 @@ std::unique_ptr<InputFile> ChangeReport::HeldInput(long long line) {
 }
 
 void ChangeReport::Checked(long long line, const Text& name, int changed, Listing& listing,
-                           const std::string& layout_note) {
+                           const std::string& layout_note, bool unwritable) {
   if (const std::string* shared = SharedName(line)) {
-    return Hold(line, *shared, name, changed, listing, layout_note);
+    return Hold(line, *shared, name, changed, listing, layout_note, unwritable);
   }
   // A listing decided from its bytes holds no entries, and needs none.
   const std::span<const ListingEntry> entries =
       changed > 0 && printer_.wants_diff() ? listing.Entries() : std::span<const ListingEntry>();
-  Report(name, changed, listing.original, entries, listing.line_ends, layout_note);
+  Report(name, changed, listing.original, entries, listing.line_ends, layout_note, unwritable);
 }
 
 // What this naming leaves is what the next one reads; the last reports.
 void ChangeReport::Hold(long long line, const std::string& shared, const Text& name, int changed,
-                        Listing& listing, const std::string& layout_note) {
+                        Listing& listing, const std::string& layout_note, bool unwritable) {
   HeldListing* held = shared_.Held(shared);
   if (changed > 0) {
     const std::span<const ListingEntry> entries = listing.Entries();
@@ -84,22 +77,22 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
   }
   if (held) held->name = name;
   if (!shared_.LastNaming(line)) return;
-  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf);
-  ReportHeld(*held);
+  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf, {}, unwritable);
+  ReportHeld(*held, unwritable);
   shared_.Release(shared);
 }
 
-void ChangeReport::ReportHeld(const HeldListing& held) {
+void ChangeReport::ReportHeld(const HeldListing& held, bool unwritable) {
   Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends,
-         held.layout_note);
+         held.layout_note, unwritable);
 }
 
 void ChangeReport::ReportLayout(const Text& name, const Layout& layout) {
   printer_.Layout(name, LayoutWords(layout), layout.quickbbs());
 }
 
-void ChangeReport::Finish() {
-  printer_.Summary();
+void ChangeReport::Finish(std::string_view board) {
+  printer_.Summary(board);
   printer_.Flush();
 }
 
@@ -110,8 +103,8 @@ void ChangeReport::Flush() {
 
 void ChangeReport::Report(const Text& name, int changed, std::string_view original,
                           std::span<const ListingEntry> entries, LineEnds ends,
-                          std::string_view note) {
-  printer_.Checked(name, changed, note);
+                          std::string_view note, bool unwritable) {
+  printer_.Checked(name, changed, note, unwritable);
   if (changed == 0 || !printer_.wants_diff()) return;
   // A person reads the DOS name on the screen; patch(1) opens the host's.
   const std::string diff_name =

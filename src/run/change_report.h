@@ -39,16 +39,21 @@ class ChangeReport {
   // `changed` of its entries would change. Reported now, or held when
   // another line names it too.
   // `layout_note` names a layout that the default rule breaks.
+  // `unwritable`: a form cannot write the listing whole.
   void Checked(long long line, const Text& name, int changed, Listing& listing,
-               const std::string& layout_note);
+               const std::string& layout_note, bool unwritable = false);
   // The layout of the listing of control line `line` (--layout): reported
   // at the last line that names the listing.
-  bool ReportsLayoutAt(long long line) const {
+  bool ReportsLayoutAt(long long line) const { return LastNamingOfListing(line); }
+  // Whether no later control line names the listing of line `line`.
+  bool LastNamingOfListing(long long line) const {
     return !SharedName(line) || shared_.LastNaming(line);
   }
   void ReportLayout(const Text& name, const Layout& layout);
-  // The summary, then what is held back goes out.
-  void Finish();
+  // The summary, then what is held back goes out. `board`: the board a
+  // form was written for, which the summary names with the listings it
+  // cannot write.
+  void Finish(std::string_view board = {});
   // The listings held when a problem or a stop ends the run come first, as
   // what the run would have left in them; then what is held back goes out.
   void Flush();
@@ -56,12 +61,13 @@ class ChangeReport {
  private:
   const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void Hold(long long line, const std::string& shared, const Text& name, int changed,
-            Listing& listing, const std::string& layout_note);
-  void ReportHeld(const HeldListing& held);
+            Listing& listing, const std::string& layout_note, bool unwritable);
+  void ReportHeld(const HeldListing& held, bool unwritable = false);
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.
   void Report(const Text& name, int changed, std::string_view original,
-              std::span<const ListingEntry> entries, LineEnds ends, std::string_view note = {});
+              std::span<const ListingEntry> entries, LineEnds ends, std::string_view note = {},
+              bool unwritable = false);
 
   FileSystem& files_;
   ReportPrinter printer_;

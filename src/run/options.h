@@ -42,8 +42,10 @@ struct Options {
   // of that kind, which are read and joined first unless --join names
   // another kind.
   std::optional<RuleContinuation> lines;
-  // --max-lines=N: the most lines a listing may hold; 0 for no limit.
-  int max_lines = kDefaultMaxLines;
+  // --max-lines=N, when given: the most lines a listing may hold; 0 for
+  // no limit. Without it, the default rule's limit holds where the rule
+  // re-wraps (kDefaultMaxLines), and the other modes have none.
+  std::optional<int> max_lines;
   // --layout: report the layout of each listing, store nothing.
   bool layout = false;
   // --keep-layout: re-wrap every listing in its own layout.

@@ -17,7 +17,7 @@ static void PrintTo(const Options& options, std::ostream* out) {
        << options.all_rows << ", help " << options.help << ", colour "
        << (options.colour ? static_cast<int>(*options.colour) : -1) << ", version "
        << options.version << ", quiet " << options.quiet << ", join " << form(options.join)
-       << ", lines " << form(options.lines) << ", max_lines " << options.max_lines
+       << ", lines " << form(options.lines) << ", max_lines " << (options.max_lines ? std::to_string(*options.max_lines) : "-")
        << ", layout " << options.layout << ", keep_layout " << options.keep_layout << ", width "
        << options.width.value_or(-1)
        << ", unknown \"" << options.unknown << "\", rest \"" << options.rest << "\"}";

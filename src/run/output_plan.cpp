@@ -92,9 +92,7 @@ void OutputPlan::Diagnose(std::string_view words) {
   const std::string colour = ColourOn(true) ? kSaidColour : kPlainColour;
   const std::string line = "corvenda: " + std::string(words);
   if (progress_) return progress_->Say(colour, line);
-  for (const std::string& row : ScreenRows(line, kScreenColumns)) {
-    console().ShowText(Text(colour + row + kPlainColour) + texts::kCrLf);
-  }
+  for (const std::string& row : ScreenRows(line, kScreenColumns)) ShowRow(console(), colour, row);
 }
 
 void OutputPlan::DiagnoseOnStandardError(std::string_view words) {

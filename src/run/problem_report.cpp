@@ -111,6 +111,11 @@ void ProblemReport::Diagnose(const Problem& problem) {
   if (words.listing) named += words.listing->Bytes();
   plan_.Diagnose(named);
   plan_.Diagnose(words.advice);
+  // A listing over the line limit: how to raise it.
+  if (problem.stage == RunStage::kLines && problem.kind == FailureKind::kSubscriptOutOfRange &&
+      problem.max_lines != 0) {
+    plan_.Diagnose("--max-lines=N raises the limit; --max-lines=0 lifts it");
+  }
 }
 
 void ProblemReport::Draw(const Problem& problem) {

@@ -47,8 +47,10 @@ const char* ColourOf(std::string_view line) {
 
 }  // namespace
 
-void ReportPrinter::Checked(const Text& name, int changed_lines, std::string_view note) {
+void ReportPrinter::Checked(const Text& name, int changed_lines, std::string_view note,
+                           bool unwritable) {
   ++listings_checked_;
+  if (unwritable) ++listings_unwritable_;
   if (changed_lines == 0) return;
   ++listings_changed_;
   lines_changed_ += changed_lines;
@@ -77,7 +79,7 @@ void ReportPrinter::Layout(const Text& name, std::string_view words, bool quickb
   Line(kNameColour, std::string(name.Bytes()) + ": " + std::string(words) + "\n");
 }
 
-void ReportPrinter::Summary() {
+void ReportPrinter::Summary(std::string_view board) {
   if (!list_) return;
   if (layouts_ > 0) {
     const int others = layouts_ - quickbbs_layouts_;
@@ -91,6 +93,9 @@ void ReportPrinter::Summary() {
   summary += listings_changed_ == 0
                  ? std::string("none would change")
                  : std::to_string(listings_changed_) + " would change (" + Lines(lines_changed_) + ")";
+  if (listings_unwritable_ > 0) {
+    summary += ", " + std::to_string(listings_unwritable_) + " cannot be written for " + std::string(board);
+  }
   Line(kPlainColour, summary + "\n");
 }
 
@@ -106,9 +111,7 @@ void ReportPrinter::Line(const char* colour, std::string_view bytes, bool fit) {
   }
   const std::string shown = Visible(bytes);
   if (fit) {
-    for (const std::string& row : ScreenRows(shown, kScreenColumns)) {
-      console_->ShowText(Text(colour + row + kPlainColour) + Text("\r\n"));
-    }
+    for (const std::string& row : ScreenRows(shown, kScreenColumns)) ShowRow(*console_, colour, row);
     return;
   }
   // In pieces: caret notation can make a long line longer than one text.

@@ -36,12 +36,15 @@ class ReportPrinter {
   // A listing that was checked; `changed_lines` 0 for one that stays. Its
   // diff, if one is wanted, follows line by line.
   // `note`, when not empty, follows the count in brackets.
-  void Checked(const Text& name, int changed_lines, std::string_view note = {});
+  // `unwritable`: a form cannot write it whole, and it is counted apart.
+  void Checked(const Text& name, int changed_lines, std::string_view note = {},
+               bool unwritable = false);
   void DiffLine(std::string_view line);
   // A listing's layout in words (--layout), and whether it is QuickBBS.
   void Layout(const Text& name, std::string_view words, bool quickbbs);
-  // The summary of the listings checked, or of the layouts reported.
-  void Summary();
+  // The summary of the listings checked, or of the layouts reported;
+  // `board` names the form of the listings that cannot be written.
+  void Summary(std::string_view board = {});
   // Sends what is held back, before anything else reaches the output.
   void Flush() { if (!screen_) out_.Flush(); }
 
@@ -60,6 +63,7 @@ class ReportPrinter {
   bool colour_;
   int listings_checked_ = 0;
   int listings_changed_ = 0;
+  int listings_unwritable_ = 0;
   // Of --layout: the listings reported, and those of the QuickBBS layout.
   int layouts_ = 0;
   int quickbbs_layouts_ = 0;

@@ -28,6 +28,10 @@ Text Banner() {
          texts::kCrLf;
 }
 Text Heading() { return texts::kEsc + Text("Trimming files listings "); }
+Text RewritingHeading(const Options& options) {
+  if (!options.form) return Text("Unwrapping files listings ");
+  return Text("Writing files listings for " + std::string(BoardName(*options.form)) + " ");
+}
 Text CheckingHeading() { return Text("Checking files listings") + texts::kCrLf; }
 Text LayoutHeading() { return Text("Reading the layouts of files listings") + texts::kCrLf; }
 Text CursorBackOverDots(long long count) {
@@ -113,7 +117,6 @@ Run::Request Run::StartUp(std::string_view command_tail) {
     tail = NormalizeCommandTail(options_.rest);
     rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows, options_.joined(),
                        options_.lines);
-    listing_->max_lines = options_.max_lines;
   }
   if (!tail) return Request::kUnknownOption;
   if (plan_.PreparesScreenAtStart()) plan_.PrepareScreen();
@@ -131,7 +134,7 @@ bool Run::TrimmingRun() {
     if (change_report_) {
       plan_.console().ShowText(options_.layout ? LayoutHeading() : CheckingHeading());
     } else {
-      plan_.ShowProgress(Heading());
+      plan_.ShowProgress(options_.rewrites() ? RewritingHeading(options_) : Heading());
     }
   }
   run_stage_ = RunStage::kControlFile;
@@ -147,7 +150,7 @@ bool Run::TrimmingRun() {
     if (plan_.ReportWriteFailure()) return true;
   } while (!control_file.AtEnd());
   if (change_report_) {
-    change_report_->Finish();
+    change_report_->Finish(options_.form ? BoardName(*options_.form) : std::string_view());
   } else if (plan_.ShowsProgress()) {
     plan_.EndProgress(Done());
   }
@@ -190,8 +193,10 @@ void Run::CountControlLines() {
     } while (!lines.AtEnd());
     control_line_count_ = line;
   };
-  if (!change_report_) return each_listing([](long long, const Text&) {});
-  change_report_->LearnSharedListings(each_listing);
+  if (change_report_) return change_report_->LearnSharedListings(each_listing);
+  // A form names what it cannot write once, at the listing's last naming.
+  if (options_.rewrites()) return namings_.Learn(each_listing, SharedListings::HostNamesOf(host_.files));
+  each_listing([](long long, const Text&) {});
 }
 
 void Run::ShowProgressDots() {
@@ -217,7 +222,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
     if (change_report_) {
       host_.files.CheckStorable(StoredName());
       change_report_->Checked(control_line_, StoredName(), work_.changed_lines, *listing_,
-                              LayoutNote());
+                              LayoutNote(), work_.left && options_.rewrites());
     } else if (work_.changed_lines == 0) {
       // Nothing to write, but a listing that could not be stored is still
       // reported as one.
@@ -249,7 +254,20 @@ ListingUse Run::Use() const {
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
 }
 
+// The default rule's limit binds where the rule re-wraps; the other modes
+// have none unless one is given.
+int Run::ReadingLimit() const {
+  if (options_.max_lines) return *options_.max_lines;
+  return options_.layout || options_.rewrites() || options_.keep_layout ? 0 : kDefaultMaxLines;
+}
+
+bool Run::LastNamingOfListing() const {
+  if (change_report_) return change_report_->LastNamingOfListing(control_line_);
+  return !namings_.SharedName(control_line_) || namings_.LastNaming(control_line_);
+}
+
 void Run::LoadListing() {
+  listing_->max_lines = ReadingLimit();
   std::unique_ptr<InputFile> file = change_report_ ? change_report_->HeldInput(control_line_) : nullptr;
   if (!file) file = host_.files.OpenForReading(ListingName());
   if (!ReadListingFrom(std::move(file), rule_, Use(), listing_buffer_, *listing_)) {
@@ -300,14 +318,23 @@ void Run::WorkOnListing() {
   } else if (options_.rewrites()) {
     work_ = RewriteListing();
   } else {
+    // A QuickBBS listing under --keep-layout was read without the limit,
+    // and is held to the rule's now.
+    if (options_.keep_layout && !options_.max_lines) {
+      listing_->max_lines = kDefaultMaxLines;
+      if (listing_->count > kDefaultMaxLines) Fail(FailureKind::kSubscriptOutOfRange);
+    }
     work_.changed_lines = RewrapListing();
     if (rule_.lines()) HoldToLineLimit();
     return;
   }
   if (work_.left) {
-    // Kept as it is, and named; the run goes on.
+    // Kept as it is, and named once however often it is named; the run
+    // goes on.
     listing_kept_ = true;
-    for (const std::string& said : work_.said) plan_.Diagnose(said);
+    if (LastNamingOfListing()) {
+      for (const std::string& said : work_.said) plan_.Diagnose(said);
+    }
     work_.changed_lines = 0;
     return;
   }
@@ -388,7 +415,7 @@ int Run::ReportProblem(FailureKind kind) {
     // output they share.
     if (change_report_) change_report_->Flush();
     plan_.LeaveProgress();
-    if (problem_report_.Show({run_stage_, area_path_, options_.max_lines, kind})) {
+    if (problem_report_.Show({run_stage_, area_path_, listing_->max_lines, kind})) {
       ShowUsage(plan_.console());
       Finish();
     }

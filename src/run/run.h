@@ -23,6 +23,7 @@
 #include "run/problem_report.h"
 #include "run/program.h"
 #include "run/run_stage.h"
+#include "run/shared_listings.h"
 
 namespace corvenda {
 
@@ -52,6 +53,10 @@ class Run {
   // False for a control line that names no area.
   bool TakeAreaPath(const Text& control_line);
   Text ListingName() const;
+  // The most lines a listing is read with; 0 for no limit.
+  int ReadingLimit() const;
+  // Whether no later control line names the listing in hand.
+  bool LastNamingOfListing() const;
   ListingUse Use() const;
   void LoadListing();
   // The work of the run's mode over the listing read.
@@ -85,6 +90,9 @@ class Run {
   ProblemReport problem_report_;
   // For --check and --diff, once the run has begun.
   std::optional<ChangeReport> change_report_;
+  // For a run that stores in a form: the control lines that name the same
+  // listing.
+  SharedListings namings_;
 
   RunStage run_stage_ = RunStage::kStartUp;
   Text area_path_;

@@ -1,6 +1,13 @@
 #include "run/screen_rows.h"
 
+#include "base/text.h"
+
 namespace corvenda {
+
+void ShowRow(Console& console, std::string_view colour, std::string_view row) {
+  console.ShowText(Text(std::string(colour) + std::string(row) + "\x1b[0m"));
+  if (row.empty() || console.column != 1) console.ShowText(Text("\r\n"));
+}
 
 std::vector<std::string> ScreenRows(std::string_view line, std::size_t width) {
   std::vector<std::string> rows;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
+
 namespace corvenda {
 
 // The columns of the program's window.
@@ -20,5 +22,10 @@ inline constexpr std::size_t kRowIndent = 2;
 // The rows `line` is shown in on a screen `width` columns wide, each byte
 // one column; the rows after the first begin with kRowIndent spaces.
 std::vector<std::string> ScreenRows(std::string_view line, std::size_t width);
+
+// Shows one of those rows in `colour` (an SGR sequence) where the cursor
+// is, at the start of a row, and takes the cursor to the start of the next:
+// a row of the whole width already took it there.
+void ShowRow(Console& console, std::string_view colour, std::string_view row);
 
 }  // namespace corvenda

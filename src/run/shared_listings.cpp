@@ -32,6 +32,16 @@ std::unordered_set<long long> LinesSharing(
 
 }  // namespace
 
+SharedListings::HostNameOf SharedListings::HostNamesOf(FileSystem& files) {
+  return [&files](const Text& name) -> std::optional<std::string> {
+    try {
+      return files.PatchName(name);
+    } catch (const Failure&) {
+      return std::nullopt;
+    }
+  };
+}
+
 void HeldListing::Keep(std::span<const ListingEntry> latest) {
   entries.assign(latest.begin(), latest.end());
   for (std::size_t k = 0; k < entries.size(); ++k) {

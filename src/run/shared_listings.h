@@ -42,6 +42,8 @@ struct HeldListing {
   std::string StoredBytes() const;
 };
 
+class FileSystem;
+
 class SharedListings {
  public:
   // Where a listing name leads on the host, one text for each path, or
@@ -66,6 +68,10 @@ class SharedListings {
   HeldListing* Held(const std::string& host_name);
   HeldListing& Hold(const std::string& host_name);
   void Release(const std::string& host_name);
+  // Where a listing name leads on the host of `files`, as patch(1) opens
+  // it; nothing for a name that leads nowhere, which fails at its own turn.
+  static HostNameOf HostNamesOf(FileSystem& files);
+
   // The listings held, in the order they were first held.
   std::span<const std::pair<std::string, HeldListing>> held() const { return held_; }
 

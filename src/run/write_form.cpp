@@ -7,6 +7,11 @@
 #include "layouts/layout.h"
 
 namespace corvenda {
+namespace {
+
+std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+}  // namespace
 
 WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_view name) {
   const std::optional<FormShape>& shape =
@@ -17,6 +22,7 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
   const std::string_view line_end = LineEndBytes(listing.line_ends);
   WrittenForm written;
   written.rows.resize(first_lines.size());
+  int unfit = 0;
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
     const std::vector<std::string_view> rows = RowsOf(entry, listing.line_ends);
@@ -25,10 +31,11 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
                                                        rewriting.width, line_end)
                                          : WriteUnwrapped(rows, first, layout);
     if (!formed.refusal.empty()) {
-      written.work.left = true;
+      // Every entry the form cannot hold is named, and the listing left.
+      ++unfit;
       written.work.said.push_back(std::string(name) + " line " + std::to_string(first_lines[k] + 1) +
-                                  ": " + formed.refusal);
-      return written;
+                                  ": " + std::string(NameOf(rows[0])) + ": " + formed.refusal);
+      continue;
     }
     if (!formed.text) {
       entry.omitted = true;
@@ -36,6 +43,13 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
     }
     entry.text = Text::Adopt(std::move(*formed.text));
     written.rows[k] = formed.rows;
+  }
+  if (unfit > 0) {
+    written.work.left = true;
+    written.work.said.push_back(std::string(name) + ": " + std::to_string(unfit) +
+                                (unfit == 1 ? " entry " : " entries ") +
+                                std::string(BoardName(*rewriting.board)) +
+                                "'s import cannot read whole; left as it is");
   }
   return written;
 }
