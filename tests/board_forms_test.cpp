@@ -78,6 +78,13 @@ std::vector<Source> Sources() {
   add("continued", [&](int n) {
     return std::vector<std::string>{At({{1, name(n)}, {14, kFirst}}), At({{19, kRest}})};
   });
+  // Two spaces after a full stop inside a row: a second run finds them past
+  // column 60 of the line that joins the rows.
+  add("continued, two spaces inside rows", [&](int n) {
+    std::string rest = kRest;
+    rest.replace(rest.find(". "), 2, ".  ");
+    return std::vector<std::string>{At({{1, name(n)}, {14, kFirst}}), At({{19, rest}})};
+  });
   return sources;
 }
 
@@ -119,6 +126,17 @@ TEST(BoardFormsTest, EachImportReadsEveryEntryWholeFromItsForm) {
       EXPECT_EQ(board.Run({std::string("--for=") + form.name, "--check"}).status, 0)
           << source.layout << ", " << form.name;
     }
+  }
+}
+
+TEST(BoardFormsTest, UnwrapOverItsOwnOutputChangesNothing) {
+  for (const Source& source : Sources()) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "CD\r\n");
+    board.Write("CD/FILES.BBS", source.bytes);
+    ASSERT_EQ(board.Run({"--unwrap"}).status, 0) << source.layout;
+    EXPECT_EQ(board.Run({"--unwrap", "--check"}).status, 0) << source.layout << ":\n"
+                                                            << board.Read("CD/FILES.BBS");
   }
 }
 

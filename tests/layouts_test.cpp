@@ -155,6 +155,58 @@ TEST(LayoutsTest, KeepLayoutReflowsEachListingInItsOwnLayout) {
   EXPECT_EQ(stored.board.Snapshot(), once);
 }
 
+// --keep-layout stores only what it re-flows: a listing with nothing past
+// the width is left alone, Ctrl-Z and all; one it re-flows keeps what ends
+// its file; a date layout's short line stays however long.
+TEST(LayoutsTest, KeepLayoutStoresOnlyWhatItReflows) {
+  std::vector<std::string> fitting;
+  for (int n = 0; n < 6; ++n) {
+    fitting.push_back(At({{1, "DOOM" + std::to_string(n) + ".ZIP"}, {15, "[4]"}, {20, "DOOM v1.9"}}));
+    fitting.push_back(At({{32, "| with sound and music."}}));
+  }
+  std::vector<std::string> dates;
+  for (int n = 0; n < 5; ++n) {
+    dates.push_back(At({{1, "GOAT" + std::to_string(n) + ".ZIP"}, {15, "04/28/93"}, {24, "PCX pictures"}}));
+    dates.push_back(" PCX pictures of a goat, 16 colours");
+  }
+  dates.push_back(At({{1, "GOAT.ZIP"}, {15, "04/28/93"}, {24, kLongWords}}));
+  dates.push_back(" PCX pictures of a goat, 16 colours");
+  struct Case {
+    const char* what;
+    std::string listing;
+    // What a run stores; the listing itself where it is left alone.
+    std::string stored;
+  };
+  std::string long_last = CounterListing();
+  long_last.resize(long_last.size() - 2);
+  const std::string reflowed = [] {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", CounterListing());
+    board.Run({"--keep-layout"});
+    return board.Read("A/FILES.BBS");
+  }();
+  const Case cases[] = {
+      {"nothing past the width, then Ctrl-Z", CrLf(fitting) + "\x1a", CrLf(fitting) + "\x1a"},
+      {"nothing past the width, the last line without its end",
+       CrLf(fitting).substr(0, CrLf(fitting).size() - 2), CrLf(fitting).substr(0, CrLf(fitting).size() - 2)},
+      {"re-flowed, then Ctrl-Z and what follows it", CounterListing() + "\x1a\0junk", reflowed + "\x1a\0junk"},
+      {"re-flowed, the last line without its end", long_last, reflowed.substr(0, reflowed.size() - 2)},
+      {"a date layout's short line past the width", CrLf(dates), CrLf(dates)},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.Write("FLSEARCH.CTL", "A\r\n");
+    board.Write("A/FILES.BBS", c.listing);
+    const bool changes = c.stored != c.listing;
+    const RunResult check = board.Run({"--check", "--keep-layout"});
+    EXPECT_EQ(check.status, changes ? 1 : 0) << c.what;
+    EXPECT_EQ(check.out.find("A\\FILES.BBS") != std::string::npos, changes) << c.what << check.out;
+    ASSERT_EQ(board.Run({"--keep-layout"}).status, 0) << c.what;
+    EXPECT_EQ(board.Read("A/FILES.BBS"), c.stored) << c.what;
+  }
+}
+
 // A QuickBBS listing, odd bytes and all, gets under --keep-layout exactly
 // what every mode gives it without, whatever the number and options.
 TEST(LayoutsTest, AQuickBbsBoardIsTheSameWithAndWithoutKeepLayout) {

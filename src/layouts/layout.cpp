@@ -246,11 +246,14 @@ void ReadContinuationLines(std::span<const std::string_view> lines, Layout& layo
   layout.continuation.mark_column = MostCommon(mark_columns, 0);
 }
 
-// A line the default rule padded: a run of spaces over the column after
-// its cut.
+// A line the default rule padded: a run of spaces from its cut (at most
+// the column after the rule's last) past the screen's last column, where
+// the rest starts on the next screen row.
 bool IsPadded(std::string_view line) {
   constexpr auto kCut = static_cast<std::size_t>(kWrapColumn);
-  return line.size() > kCut + 1 && line[kCut] == ' ' && (line[kCut - 1] == ' ' || line[kCut + 1] == ' ');
+  constexpr std::size_t kScreenEnd = 80;
+  if (line.size() <= kScreenEnd) return false;
+  return line.substr(kCut, kScreenEnd + 1 - kCut).find_first_not_of(' ') == std::string_view::npos;
 }
 
 // The last pass: the lines of each role counted; a QuickBBS listing with

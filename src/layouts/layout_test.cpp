@@ -122,6 +122,10 @@ TEST(ReadLayoutTest, KeepsQuickBbsListingsQuickBbs) {
          return At({{1, Name(n)}, {14, "words that run up to the cut"}, {99, "and the rest"}});
        }),
        quickbbs + "padded, 0 other lines"},
+      // Spaces up to a date at column 65: the rule pads to the next row.
+      {"a run of spaces that ends before the screen does",
+       Entries(10, [](int n) { return At({{1, Name(n)}, {14, "a short description"}, {65, "04/28/93"}}); }),
+       quickbbs + "no continuation lines, 0 other lines"},
   };
   for (const Case& c : cases) EXPECT_EQ(WordsOf(c.lines), c.words) << c.what;
   // Four entries with fields, or nine in ten not reached, make no layout.

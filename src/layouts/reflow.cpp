@@ -51,13 +51,15 @@ std::string ContinuationPrefix(const Layout& layout) {
 
 std::optional<std::string> ReflowEntry(std::span<const std::string_view> rows, const LineReading& first,
                                        const Layout& layout, int width, std::string_view line_end) {
-  if (std::none_of(rows.begin(), rows.end(),
+  // A date layout's long description is its one-space lines; the line of
+  // the entry keeps its short one, however long, and the long one is
+  // re-flowed only where one of its rows passes the width.
+  const bool long_description = layout.continuation.style == ContinuationStyle::kOneSpace;
+  const std::span<const std::string_view> flowing = long_description ? rows.subspan(1) : rows;
+  if (std::none_of(flowing.begin(), flowing.end(),
                    [&](std::string_view row) { return LastColumn(row) > width; })) {
     return std::nullopt;
   }
-  // A date layout's long description is its one-space lines; the line of
-  // the entry keeps its short one.
-  const bool long_description = layout.continuation.style == ContinuationStyle::kOneSpace;
   Words words;
   if (!long_description) AddWords(rows[0].substr(std::min(first.text, rows[0].size())), words);
   for (const std::string_view row : rows.subspan(1)) {

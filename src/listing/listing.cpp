@@ -1,5 +1,6 @@
 #include "listing/listing.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -23,6 +24,7 @@ ListingEntry& Listing::EntryToRead() {
   entry.exact = false;
   entry.verdict = Verdict::kUndecided;
   entry.omitted = false;
+  entry.unended = false;
   return entry;
 }
 
@@ -36,7 +38,7 @@ long long Listing::StoredLines() const {
   for (const ListingEntry& entry : Entries()) {
     if (entry.omitted) continue;
     const std::string_view bytes = entry.text.Bytes();
-    lines += 1;
+    lines += entry.unended && bytes.ends_with(line_end) ? 0 : 1;
     for (std::size_t at = bytes.find(line_end); at != std::string_view::npos;
          at = bytes.find(line_end, at + line_end.size())) {
       ++lines;
@@ -108,6 +110,20 @@ std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout
   }
   listing.count = static_cast<int>(kept);
   return first_lines;
+}
+
+void KeepWhatEndsTheFile(Listing& listing) {
+  if (listing.count == 0) return;
+  ListingEntry& last = listing.entries[static_cast<std::size_t>(listing.count - 1)];
+  const std::string_view file = listing.original;
+  const auto end = static_cast<std::size_t>(std::min<std::uint64_t>(last.end, file.size()));
+  const bool ended = end > 0 && (file[end - 1] == '\n' || file[end - 1] == '\r');
+  if (ended && end == file.size()) return;
+  std::string text(last.text.Bytes());
+  if (ended) text += LineEndBytes(listing.line_ends);
+  text.append(file.substr(end));
+  last.text = Text::Adopt(std::move(text));
+  last.unended = true;
 }
 
 std::vector<std::string_view> LinesOf(const Listing& listing) {

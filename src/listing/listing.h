@@ -36,6 +36,9 @@ struct ListingEntry {
   Verdict verdict = Verdict::kUndecided;
   // Stored as nothing at all: a line a board's form leaves out.
   bool omitted = false;
+  // Stored without a line end after it: a listing's last line kept as it
+  // was, its text holding what followed it in the file.
+  bool unended = false;
 };
 
 struct Listing {
@@ -88,6 +91,12 @@ std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout
 
 // The lines of a listing read for its layout, every line an entry.
 std::vector<std::string_view> LinesOf(const Listing& listing);
+
+// Makes the last entry stand as the file ends: without a line end where
+// its line had none, and with the bytes that followed it (a Ctrl-Z and
+// what is behind it, NULs) as they were. For a listing read with its
+// original bytes.
+void KeepWhatEndsTheFile(Listing& listing);
 
 // The rows of an entry that KeepRowsTogether made, without their line ends.
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends);

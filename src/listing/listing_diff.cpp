@@ -75,7 +75,9 @@ std::vector<DiffLine> NewLinesOf(std::span<const ListingEntry> entries, const st
       changed_line = changed[k];
       at = lf + 1;
     }
-    lines.push_back(DiffLine{entry.substr(at), changed_line, true});
+    if (at < entry.size() || !entries[k].unended) {
+      lines.push_back(DiffLine{entry.substr(at), changed_line, !entries[k].unended});
+    }
   }
   return lines;
 }
@@ -182,6 +184,7 @@ bool EntryChanged(std::string_view old_file, std::span<const ListingEntry> entri
   const std::string_view old_form = old_file.substr(start, OldEnd(old_file, entries, k) - start);
   if (entries[k].omitted) return !old_form.empty();
   const std::string_view bytes = entries[k].text.Bytes();
+  if (entries[k].unended) return old_form != bytes;
   return old_form.size() != bytes.size() + line_end.size() || !old_form.starts_with(bytes) ||
          !old_form.ends_with(line_end);
 }

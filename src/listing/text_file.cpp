@@ -200,6 +200,12 @@ void TextFileWriter::WriteLine(const Text& line) {
   buffer_.append(line_end_);
 }
 
+void TextFileWriter::WriteBytes(std::string_view bytes) {
+  if (!file_) Fail(FailureKind::kIllegalFunctionCall);
+  if (buffer_.size() + bytes.size() > kBufferSize) Flush();
+  buffer_.append(bytes);
+}
+
 void TextFileWriter::Close() {
   if (!file_) Fail(FailureKind::kIllegalFunctionCall);
   Flush();

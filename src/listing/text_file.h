@@ -133,6 +133,8 @@ class TextFileWriter {
 
   // The line's bytes, then the line end.
   void WriteLine(const Text& line);
+  // Bytes as they are, with no line end after them.
+  void WriteBytes(std::string_view bytes);
   // Sends what is buffered and commits the new content. A writer destroyed
   // without Close leaves the file as the StoredFile's own destruction does.
   void Close();

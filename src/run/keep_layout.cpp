@@ -22,6 +22,7 @@ std::optional<ListingWork> KeepLayout(Listing& listing, int width, std::string_v
   }
   const std::vector<std::size_t> first_lines = KeepRowsTogether(listing, layout);
   const std::string_view line_end = LineEndBytes(listing.line_ends);
+  bool reflowed = false;
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
     const LineReading& first = layout.lines[first_lines[k]];
@@ -30,7 +31,14 @@ std::optional<ListingWork> KeepLayout(Listing& listing, int width, std::string_v
       std::optional<std::string> flowed =
           ReflowEntry(RowsOf(entry, listing.line_ends), first, layout, width, line_end);
       if (flowed) entry.text = Text::Adopt(std::move(*flowed));
+      reflowed = reflowed || flowed.has_value();
     }
+  }
+  // A listing none of whose entries is re-flowed is not stored at all.
+  if (!reflowed) return work;
+  KeepWhatEndsTheFile(listing);
+  for (std::size_t k = 0; k < first_lines.size(); ++k) {
+    ListingEntry& entry = listing.entries[k];
     entry.exact = listing.StandsAsStored(k);
     if (!entry.exact) work.changed_lines += entry.read_lines;
   }

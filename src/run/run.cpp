@@ -402,7 +402,12 @@ bool Run::RewrapChanges(ListingEntry& entry, bool counts_only) const {
 void Run::StoreListing() {
   TextFileWriter listing(host_.files.OpenForStoring(StoredName()), listing_->line_ends);
   for (const ListingEntry& entry : listing_->Entries()) {
-    if (!entry.omitted) listing.WriteLine(entry.text);
+    if (entry.omitted) continue;
+    if (entry.unended) {
+      listing.WriteBytes(entry.text.Bytes());
+    } else {
+      listing.WriteLine(entry.text);
+    }
   }
   listing.Close();
 }

@@ -62,7 +62,7 @@ std::string HeldListing::StoredBytes() const {
   for (const ListingEntry& entry : entries) {
     if (entry.omitted) continue;
     bytes += entry.text.Bytes();
-    bytes += line_end;
+    if (!entry.unended) bytes += line_end;
   }
   return bytes;
 }
