@@ -70,7 +70,7 @@ struct MixedBoard {
   Board board;
 };
 
-TEST(LayoutsTest, TheLayoutOfEachListingIsReportedOnce) {
+TEST(LayoutsRunTest, TheLayoutOfEachListingIsReportedOnce) {
   MixedBoard mixed;
   const auto before = mixed.board.Snapshot();
   const RunResult run = mixed.board.Run({"--layout"});
@@ -90,7 +90,7 @@ TEST(LayoutsTest, TheLayoutOfEachListingIsReportedOnce) {
 
 // Without --keep-layout, --check names the layout the default rule would
 // break, where the listing has fields.
-TEST(LayoutsTest, CheckNamesALayoutWithFields) {
+TEST(LayoutsRunTest, CheckNamesALayoutWithFields) {
   MixedBoard mixed;
   const RunResult run = mixed.board.Run({"--check", "5"});
   EXPECT_EQ(run.status, 1);
@@ -120,7 +120,7 @@ void ExpectRowsWithin(const std::string& listing, int width, const std::string& 
   }
 }
 
-TEST(LayoutsTest, KeepLayoutReflowsEachListingInItsOwnLayout) {
+TEST(LayoutsRunTest, KeepLayoutReflowsEachListingInItsOwnLayout) {
   MixedBoard mixed;
   const RunResult diff = mixed.board.Run({"--diff", "--keep-layout", "5"});
   ASSERT_EQ(diff.status, 1);
@@ -209,7 +209,7 @@ TEST(LayoutsTest, KeepLayoutStoresOnlyWhatItReflows) {
 
 // A QuickBBS listing, odd bytes and all, gets under --keep-layout exactly
 // what every mode gives it without, whatever the number and options.
-TEST(LayoutsTest, AQuickBbsBoardIsTheSameWithAndWithoutKeepLayout) {
+TEST(LayoutsRunTest, AQuickBbsBoardIsTheSameWithAndWithoutKeepLayout) {
   const std::vector<std::string> listings = {
       QuickBbsListing(), MakeListing(30, 65, 2) + "lone CR\rLF\ninside\r\n\x1A" + "tail",
       Rewrapped(MakeListing(12, 200, 5), 5), std::string("A.ZIP\0 x\r\n") + MakeListing(3, 300, 9) + "no end",
@@ -240,7 +240,7 @@ TEST(LayoutsTest, AQuickBbsBoardIsTheSameWithAndWithoutKeepLayout) {
 // Random entries in each layout, re-flowed at random widths: the words of
 // every entry come back in their order, every row within the width, and a
 // second run changes nothing.
-TEST(LayoutsTest, ReflowKeepsEveryWordInOrderWithinTheWidth) {
+TEST(LayoutsRunTest, ReflowKeepsEveryWordInOrderWithinTheWidth) {
   std::mt19937 random(30);
   const auto word = [&] {
     static const char* const kWords[] = {"a", "word", "description", "v1.9", "(c)", "386", "longer-word",
@@ -303,7 +303,7 @@ TEST(LayoutsTest, ReflowKeepsEveryWordInOrderWithinTheWidth) {
 
 // A listing whose description column leaves too few columns within the
 // width is kept as it is and named; the next area is still re-wrapped.
-TEST(LayoutsTest, AListingWithoutRoomForTextIsKeptAndNamed) {
+TEST(LayoutsRunTest, AListingWithoutRoomForTextIsKeptAndNamed) {
   Board board;
   std::vector<std::string> lines;
   for (int n = 0; n < 6; ++n) {
@@ -322,7 +322,7 @@ TEST(LayoutsTest, AListingWithoutRoomForTextIsKeptAndNamed) {
   EXPECT_EQ(board.Run({"--check", "--keep-layout", "--width=50"}).status, 2);
 }
 
-TEST(LayoutsTest, TheLayoutOptionsAreRefusedWithWhatTheyDoNotServe) {
+TEST(LayoutsRunTest, TheLayoutOptionsAreRefusedWithWhatTheyDoNotServe) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--layout", "--check"}, {"--layout", "-q"}, {"--layout", "--keep-layout"},
            {"--layout", "--lines"}, {"--width=80"}, {"--keep-layout", "--width=39"}}) {

@@ -108,7 +108,7 @@ std::vector<ImportedEntry> WithoutFields(std::vector<ImportedEntry> entries) {
   return entries;
 }
 
-TEST(BoardFormsTest, EachImportReadsEveryEntryWholeFromItsForm) {
+TEST(BoardFormsRunTest, EachImportReadsEveryEntryWholeFromItsForm) {
   for (const Source& source : Sources()) {
     for (const Form& form : kForms) {
       Board board;
@@ -141,7 +141,7 @@ TEST(BoardFormsTest, UnwrapOverItsOwnOutputChangesNothing) {
 }
 
 // A form over its own output changes nothing however few the entries.
-TEST(BoardFormsTest, TwoEntriesConvertedTwiceAreConvertedOnce) {
+TEST(BoardFormsRunTest, TwoEntriesConvertedTwiceAreConvertedOnce) {
   const std::string listing = CrLf({At({{1, "A.ZIP"}, {14, kFirst + " " + kRest}}),
                                     At({{1, "B.ZIP"}, {14, kRest + " " + kFirst}})});
   for (const Form& form : kForms) {
@@ -165,7 +165,7 @@ struct Corner {
   std::optional<std::vector<ImportedEntry>> read = std::nullopt;
 };
 
-TEST(BoardFormsTest, CornerCasesAreHeldWholeOrRefused) {
+TEST(BoardFormsRunTest, CornerCasesAreHeldWholeOrRefused) {
   const std::string word50(50, 'w');
   // 57 characters of words, so that what follows starts the second row.
   const std::string summary = "a summary of words that fills the first row up to col 70";
@@ -242,7 +242,7 @@ TEST(BoardFormsTest, CornerCasesAreHeldWholeOrRefused) {
 
 // Random single-spaced QuickBBS listings: --unwrap gives back the original
 // from what the default rule, --all-rows, --lines and --lines=| store.
-TEST(BoardFormsTest, UnwrapUndoesEveryReWrap) {
+TEST(BoardFormsRunTest, UnwrapUndoesEveryReWrap) {
   std::mt19937 random(31);
   const char* const words[] = {"a", "word", "description", "v1.9", "386", "longer-word", "x", "(c)"};
   for (int round = 0; round < 12; ++round) {
@@ -269,7 +269,7 @@ TEST(BoardFormsTest, UnwrapUndoesEveryReWrap) {
   }
 }
 
-TEST(BoardFormsTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
+TEST(BoardFormsRunTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
   if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
   const Source source = Sources()[1];
   Board board;
@@ -313,7 +313,7 @@ TEST(BoardFormsTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
   EXPECT_EQ(fs::last_write_time(result), an_hour_ago) << "an unchanged result is not stored";
 }
 
-TEST(BoardFormsTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
+TEST(BoardFormsRunTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--for=mystic", "5"}, {"--for=mystic", "--all-rows"}, {"--unwrap", "--lines"},
            {"--for=mystic", "--join"}, {"--for=enigma", "--keep-layout"}, {"--layout", "--for=enigma"},
