@@ -47,6 +47,12 @@ fs::path Board::OutputPath(const std::string& suffix) const {
   return root_.parent_path() / (root_.filename().string() + suffix);
 }
 
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
 int ListingsStoredSoFar(const Board& board, const std::vector<std::string>& listings,
                         const std::vector<std::string>& new_contents) {
   std::size_t stored = 0;

@@ -86,6 +86,9 @@ class Board {
   std::filesystem::path root_;
 };
 
+// The lines, each ended by CR LF, as a listing or a control file holds them.
+std::string CrLf(const std::vector<std::string>& lines);
+
 // What the console shows for a completed run over `areas` control lines.
 std::string CompletedRunOutput(int areas);
 // The number of areas a run's output marks as done.

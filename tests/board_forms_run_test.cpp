@@ -35,12 +35,6 @@ struct Source {
 const std::string kFirst = "DOOM v1.9 shareware, 3D action, the whole first episode of it";
 const std::string kRest = "with sound and music (c) 1993. Needs a 386 and words enough to wrap";
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 ImportedEntry Expected(const std::string& name, const std::string& description) {
   return {name, WordsOf(description)};
 }

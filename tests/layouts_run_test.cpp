@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 const std::string kLongWords =
     "the whole first episode, with words enough to run past the width of the screen";
 
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 std::string CounterListing() {
   std::vector<std::string> lines = {" Games from the CD-ROM", " ------------------", ""};
   for (int n = 0; n < 6; ++n) {
