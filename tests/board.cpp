@@ -2,6 +2,7 @@
 // the program are the host's, in board_posix.cpp and board_win32.cpp.
 #include "board.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -42,6 +43,18 @@ std::map<std::string, std::string> Board::Snapshot() const {
   }
   return files;
 }
+
+int Board::ApplyDiff(const std::string& diff, const std::string& command) const {
+  const fs::path diff_file = OutputPath(".diff");
+  std::ofstream(diff_file, std::ios::binary) << diff;
+  const std::string line =
+      "cd '" + root_.string() + "' && " + command + " < '" + diff_file.string() + "'";
+  const int status = std::system(line.c_str());
+  fs::remove(diff_file);
+  return status;
+}
+
+bool HasPatch() { return std::system("patch --version >/dev/null 2>&1") == 0; }
 
 fs::path Board::OutputPath(const std::string& suffix) const {
   return root_.parent_path() / (root_.filename().string() + suffix);

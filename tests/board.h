@@ -49,6 +49,12 @@ class Board {
   // The environment entries a run needs for DriveRoot.
   std::vector<std::string> DriveEnvironment() const;
 
+  // Applies a diff in the board's root as a user would after --diff: the
+  // command (by default patch -p0) reads it from a file beside the board.
+  // Gives the status of the command as std::system does, 0 when it applied.
+  int ApplyDiff(const std::string& diff,
+                const std::string& command = "patch -p0 --quiet --binary") const;
+
   // Runs corvenda in the board's root with these arguments and extra
   // environment entries ("NAME=value"); standard input is the null device
   // and standard output a file.
@@ -86,6 +92,11 @@ class Board {
   std::filesystem::path root_;
 };
 
+// Whether patch(1) can be run here, for the tests that apply a diff. It is
+// asked, and the diff applied, through a POSIX shell's command line: a
+// Windows build has no patch.
+bool HasPatch();
+
 // The lines, each ended by CR LF, as a listing or a control file holds them.
 std::string CrLf(const std::vector<std::string>& lines);
 
@@ -108,3 +119,10 @@ std::vector<std::string> UsageRows();
 std::string Report(RunStage run_stage, const std::string& shown_path = "");
 
 }  // namespace corvenda::testing
+
+// In a test that applies a diff, before the steps that need patch(1): where
+// it cannot be run, the test is skipped.
+#define CORVENDA_SKIP_WITHOUT_PATCH()    \
+  if (::corvenda::testing::HasPatch()) { \
+  } else                                 \
+    GTEST_SKIP() << "no patch here"

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -264,25 +262,18 @@ TEST(BoardFormsRunTest, UnwrapUndoesEveryReWrap) {
 }
 
 TEST(BoardFormsRunTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  CORVENDA_SKIP_WITHOUT_PATCH();
   const Source source = Sources()[1];
   Board board;
   board.Write("FLSEARCH.CTL", "CD\r\n");
   board.Write("CD/FILES.BBS", source.bytes);
   const RunResult diff = board.Run({"--diff", "--for=mystic"});
   ASSERT_EQ(diff.status, 1);
-  const std::string diff_file = (board.root().parent_path() / "mystic.diff").string();
-  {
-    std::ofstream out(diff_file, std::ios::binary);
-    out << diff.out;
-  }
   Board stored;
   stored.Write("FLSEARCH.CTL", "CD\r\n");
   stored.Write("CD/FILES.BBS", source.bytes);
   ASSERT_EQ(stored.Run({"--for=mystic"}).status, 0);
-  const std::string patch = "cd '" + board.root().string() + "' && patch -p0 --quiet < '" + diff_file + "'";
-  ASSERT_EQ(std::system(patch.c_str()), 0);
-  fs::remove(diff_file);
+  ASSERT_EQ(board.ApplyDiff(diff.out, "patch -p0 --quiet"), 0);
   EXPECT_EQ(board.Read("CD/FILES.BBS"), stored.Read("CD/FILES.BBS"));
 
   // --to: the listing keeps its bytes and its time; a result that would

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -295,7 +294,7 @@ std::string RandomListing(std::mt19937& random) {
 // -p0 and by git apply -p0, names every listing by its path there, in the
 // case of the directories on disk, and gives each what a run stores.
 TEST(CompareTest, TheWholeDiffPatchesTheBoardIntoWhatARunStores) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  CORVENDA_SKIP_WITHOUT_PATCH();
   std::map<std::string, std::string> listings = {
       {"Cp437/FILES.BBS",
        "CAF\x82.ZIP     caf\x82 \xE1 \xB0\xB1\xB2 a description that runs on well past "
@@ -347,16 +346,7 @@ TEST(CompareTest, TheWholeDiffPatchesTheBoardIntoWhatARunStores) {
     if (std::system((std::string(tool.check) + " >/dev/null 2>&1").c_str()) != 0) continue;
     Board patched;
     make_board(patched);
-    const std::string diff_file =
-        (patched.root().parent_path() / (patched.root().filename().string() + ".diff")).string();
-    {
-      std::ofstream out(diff_file, std::ios::binary);
-      out << diff.out;
-    }
-    const std::string command =
-        "cd '" + patched.root().string() + "' && " + tool.command + " < '" + diff_file + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << tool.command;
-    std::filesystem::remove(diff_file);
+    EXPECT_EQ(patched.ApplyDiff(diff.out, tool.command), 0) << tool.command;
     for (const auto& [name, bytes] : listings) {
       EXPECT_EQ(patched.Read(name), stored.Read(name)) << tool.command << ": " << name;
     }

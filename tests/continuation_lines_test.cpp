@@ -2,7 +2,6 @@
 // line limit (--max-lines), on boards in temporary directories.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,16 +85,13 @@ TEST(ContinuationLinesTest, LinesAndJoinsGoBothWays) {
 }
 
 TEST(ContinuationLinesTest, TheDiffOfLinesPatchesTheListingIntoWhatARunStores) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  CORVENDA_SKIP_WITHOUT_PATCH();
   Board board;
   board.Write("FLSEARCH.CTL", "AREA x\r\n");
   board.Write(kListing, SampleListing());
   const RunResult diff = board.Run({"--diff", "--lines", "5"});
   ASSERT_EQ(diff.status, 1);
-  board.Write("trim.diff", diff.out);
-  const std::string patch =
-      "cd '" + board.root().string() + "' && patch -p0 --quiet --binary < trim.diff";
-  EXPECT_EQ(std::system(patch.c_str()), 0);
+  EXPECT_EQ(board.ApplyDiff(diff.out), 0);
   EXPECT_EQ(board.Read(kListing), StoredBy({"--lines", "5"}, SampleListing()));
 }
 

@@ -66,7 +66,7 @@ TEST(DocumentsTest, TheReadmesExampleLinesDoWhatTheySay) {
   CopySampleBoard(stored);
   CopySampleBoard(patched);
   ASSERT_EQ(RunLine(stored, "corvenda 5"), 0);
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  CORVENDA_SKIP_WITHOUT_PATCH();
   for (const std::string& line : lines) {
     if (line.starts_with("corvenda --diff") || line.starts_with("patch ")) {
       EXPECT_LE(RunLine(patched, line), 1) << line << ": " << patched.Read("err");
@@ -220,7 +220,7 @@ TEST(DocumentsTest, TheManPagesExamplesDoWhatTheySay) {
   EXPECT_EQ(got, want);
 
   // The diff, applied by patch.
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  CORVENDA_SKIP_WITHOUT_PATCH();
   Board patched;
   CopySampleBoard(patched);
   EXPECT_EQ(RunLine(patched, script(patched, blocks[4])), 0) << patched.Read("err");

@@ -3,9 +3,6 @@
 // --keep-layout, and left to the default rule's own where they are QuickBBS.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,8 +14,6 @@
 
 namespace corvenda::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kLongWords =
     "the whole first episode, with words enough to run past the width of the screen";
@@ -131,16 +126,8 @@ TEST(LayoutsRunTest, KeepLayoutReflowsEachListingInItsOwnLayout) {
   // The QuickBBS listing gets what a run without --keep-layout gives it.
   EXPECT_EQ(stored.board.Read("LOCAL/FILES.BBS"), Rewrapped(QuickBbsListing(), 5));
 
-  if (std::system("patch --version >/dev/null 2>&1") == 0) {
-    const std::string diff_file = (mixed.board.root().parent_path() / "layouts.diff").string();
-    {
-      std::ofstream out(diff_file, std::ios::binary);
-      out << diff.out;
-    }
-    const std::string patch =
-        "cd '" + mixed.board.root().string() + "' && patch -p0 --quiet --binary < '" + diff_file + "'";
-    EXPECT_EQ(std::system(patch.c_str()), 0);
-    fs::remove(diff_file);
+  if (HasPatch()) {
+    EXPECT_EQ(mixed.board.ApplyDiff(diff.out), 0);
     EXPECT_EQ(mixed.board.Snapshot(), stored.board.Snapshot());
   }
   const auto once = stored.board.Snapshot();

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,21 +78,14 @@ TEST(LfListingTest, EveryModeTreatsItAsItsCrLfTwin) {
 // Its diff, applied by patch -p0, gives what a run stores; a listing whose
 // lines all stay is not stored at all.
 TEST(LfListingTest, TheDiffPatchesItAndASettledOneIsNotStored) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  CORVENDA_SKIP_WITHOUT_PATCH();
   const std::string listing = WithLfLineEnds(CrLfListing());
   Board board;
   board.Write("FLSEARCH.CTL", "AREA a\n");
   board.Write("AREA/FILES.BBS", listing);
   const RunResult diff = board.Run({"--diff", "--lines", "5"});
   ASSERT_EQ(diff.status, 1);
-  const std::string diff_file = (board.root().parent_path() / "lf.diff").string();
-  {
-    std::ofstream out(diff_file, std::ios::binary);
-    out << diff.out;
-  }
-  const std::string patch = "cd '" + board.root().string() + "' && patch -p0 --quiet < '" + diff_file + "'";
-  ASSERT_EQ(std::system(patch.c_str()), 0);
-  fs::remove(diff_file);
+  ASSERT_EQ(board.ApplyDiff(diff.out, "patch -p0 --quiet"), 0);
   const std::string patched = board.Read("AREA/FILES.BBS");
   board.Write("AREA/FILES.BBS", listing);
   ASSERT_EQ(board.Run({"--lines", "5"}).status, 0);
