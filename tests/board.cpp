@@ -26,6 +26,16 @@ void Board::Write(const std::string& relative, const std::string& bytes) const {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+void Board::WriteOneArea(const std::string& area, const std::string& listing) const {
+  WriteOneArea(area, listing, area + "\r\n");
+}
+
+void Board::WriteOneArea(const std::string& area, const std::string& listing,
+                         const std::string& control) const {
+  Write("FLSEARCH.CTL", control);
+  Write(area + "/FILES.BBS", listing);
+}
+
 std::string Board::Read(const std::string& relative) const {
   std::ifstream in(root_ / relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -37,6 +37,11 @@ class Board {
   const std::filesystem::path& root() const { return root_; }
   // Writes a file (creating its directories) under the board's root.
   void Write(const std::string& relative, const std::string& bytes) const;
+  // A board of one area: FLSEARCH.CTL holds `control`, by default the
+  // area's name and CR LF, and `area`/FILES.BBS holds the listing.
+  void WriteOneArea(const std::string& area, const std::string& listing) const;
+  void WriteOneArea(const std::string& area, const std::string& listing,
+                    const std::string& control) const;
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   // Every file under the root, relative name to content.

@@ -104,8 +104,7 @@ TEST(BoardFormsRunTest, EachImportReadsEveryEntryWholeFromItsForm) {
   for (const Source& source : Sources()) {
     for (const Form& form : kForms) {
       Board board;
-      board.Write("FLSEARCH.CTL", "CD\r\n");
-      board.Write("CD/FILES.BBS", source.bytes);
+      board.WriteOneArea("CD", source.bytes);
       const RunResult run = board.Run({std::string("--FOR=") + form.name, "--to=FILES.OUT"});
       ASSERT_EQ(run.status, 0) << source.layout << ", " << form.name << ": " << run.err;
       EXPECT_EQ(board.Read("CD/FILES.BBS"), source.bytes) << "--to leaves the listing alone";
@@ -138,8 +137,7 @@ TEST(BoardFormsRunTest, TwoEntriesConvertedTwiceAreConvertedOnce) {
                                     At({{1, "B.ZIP"}, {14, kRest + " " + kFirst}})});
   for (const Form& form : kForms) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A\r\n");
-    board.Write("A/FILES.BBS", listing);
+    board.WriteOneArea("A", listing);
     ASSERT_EQ(board.Run({std::string("--for=") + form.name}).status, 0) << form.name;
     const std::string once = board.Read("A/FILES.BBS");
     ASSERT_EQ(board.Run({std::string("--for=") + form.name}).status, 0) << form.name;
@@ -252,8 +250,7 @@ TEST(BoardFormsRunTest, UnwrapUndoesEveryReWrap) {
     for (const std::vector<std::string>& rewrap : std::vector<std::vector<std::string>>{
              {indent}, {"--all-rows", indent}, {"--lines", indent}, {"--lines=|", indent}}) {
       Board board;
-      board.Write("FLSEARCH.CTL", "A\r\n");
-      board.Write("A/FILES.BBS", original);
+      board.WriteOneArea("A", original);
       ASSERT_EQ(board.Run(rewrap).status, 0);
       ASSERT_EQ(board.Run({"--unwrap"}).status, 0) << rewrap[0];
       EXPECT_EQ(board.Read("A/FILES.BBS"), original) << round << " " << rewrap[0] << " " << indent;
@@ -265,13 +262,11 @@ TEST(BoardFormsRunTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
   CORVENDA_SKIP_WITHOUT_PATCH();
   const Source source = Sources()[1];
   Board board;
-  board.Write("FLSEARCH.CTL", "CD\r\n");
-  board.Write("CD/FILES.BBS", source.bytes);
+  board.WriteOneArea("CD", source.bytes);
   const RunResult diff = board.Run({"--diff", "--for=mystic"});
   ASSERT_EQ(diff.status, 1);
   Board stored;
-  stored.Write("FLSEARCH.CTL", "CD\r\n");
-  stored.Write("CD/FILES.BBS", source.bytes);
+  stored.WriteOneArea("CD", source.bytes);
   ASSERT_EQ(stored.Run({"--for=mystic"}).status, 0);
   ASSERT_EQ(board.ApplyDiff(diff.out, "patch -p0 --quiet"), 0);
   EXPECT_EQ(board.Read("CD/FILES.BBS"), stored.Read("CD/FILES.BBS"));
@@ -279,8 +274,7 @@ TEST(BoardFormsRunTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
   // --to: the listing keeps its bytes and its time; a result that would
   // not change is not stored again.
   Board beside;
-  beside.Write("FLSEARCH.CTL", "CD\r\n");
-  beside.Write("CD/FILES.BBS", source.bytes);
+  beside.WriteOneArea("CD", source.bytes);
   const fs::path listing = beside.root() / "CD/FILES.BBS";
   const auto an_hour_ago = fs::last_write_time(listing) - std::chrono::hours(1);
   fs::last_write_time(listing, an_hour_ago);
@@ -306,8 +300,7 @@ TEST(BoardFormsRunTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
            {"--unwrap", "--width=70"}, {"--for=maximus", "--width=70"}, {"--to=FILES.OUT"},
            {"--for=mystic", "--to=SUB\\FILES.OUT"}}) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A\r\n");
-    board.Write("A/FILES.BBS", Sources()[0].bytes);
+    board.WriteOneArea("A", Sources()[0].bytes);
     const RunResult run = board.Run(args);
     EXPECT_EQ(run.status, 2) << args[0] << " " << args.back();
     EXPECT_EQ(run.err, "corvenda: Unknown option: " + args.back() + "\n") << args[0];

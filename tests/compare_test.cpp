@@ -40,8 +40,7 @@ struct MixedBoard {
     board.Write("NEW/FILES.BBS", kShort + kLong + kLong);
     // A run over a copy gives the listing a run leaves.
     Board first;
-    first.Write("FLSEARCH.CTL", "DONE d\r\n");
-    first.Write("DONE/FILES.BBS", kLong + kShort);
+    first.WriteOneArea("DONE", kLong + kShort, "DONE d\r\n");
     EXPECT_EQ(first.Run({"5"}).status, 0);
     board.Write("DONE/FILES.BBS", first.Read("DONE/FILES.BBS"));
     // An hour ago, so that a rewrite would show.
@@ -81,8 +80,7 @@ TEST(CompareTest, ARunStoresOnlyTheListingsItChanges) {
 
 TEST(CompareTest, AListingThatCannotBeStoredIsReportedEvenWhenItStays) {
   Board board;
-  board.Write("FLSEARCH.CTL", "A a\r\n");
-  board.Write("A/FILES.BBS", kShort);
+  board.WriteOneArea("A", kShort, "A a\r\n");
   fs::permissions(board.root() / "A/FILES.BBS", fs::perms::owner_write | fs::perms::group_write |
                                                     fs::perms::others_write,
                   fs::perm_options::remove);
@@ -134,8 +132,7 @@ TEST(CompareTest, CheckAndDiffWriteNothingAndTellByTheirStatus) {
 // colour sequences and the listing's control bytes in caret notation.
 TEST(CompareTest, ColourIsForTheTerminalUnlessAskedFor) {
   Board board;
-  board.Write("FLSEARCH.CTL", "A a\r\n");
-  board.Write("A/FILES.BBS", "ESC.ZIP      \x1b[2J " + kLong.substr(13));
+  board.WriteOneArea("A", "ESC.ZIP      \x1b[2J " + kLong.substr(13), "A a\r\n");
   const RunResult plain = board.Run({"--check", "--diff", "5"});
   EXPECT_EQ(plain.out.find("\x1b[3"), std::string::npos);
   EXPECT_NE(plain.out.find("\x1b[2J"), std::string::npos) << "the listing's own bytes";
@@ -389,8 +386,7 @@ TEST(CompareTest, WordsThatAreNoOptionsKeepTheNumberRules) {
   } cases[] = {{{"-3"}, 0}, {{"1", "2"}, 0}, {{"--check", "?"}, 0}, {{"--help"}, 0}};
   for (const Case& c : cases) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A a\r\n");
-    board.Write("A/FILES.BBS", kShort);
+    board.WriteOneArea("A", kShort, "A a\r\n");
     RunResult run = board.Run(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.out.find("Unknown option"), std::string::npos) << c.args[0];
@@ -411,14 +407,12 @@ TEST(CompareTest, AllRowsGoesWithTheNumberAndTheOtherOptions) {
       "converter of archives. The program supports practically any archives types, if, "
       "certainly, you have appropriate, archivers.\r\n";
   Board plain;
-  plain.Write("FLSEARCH.CTL", "A a\r\n");
-  plain.Write("A/FILES.BBS", description);
+  plain.WriteOneArea("A", description, "A a\r\n");
   ASSERT_EQ(plain.Run({"5"}).status, 0);
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--all-rows", "5"}, {"5", "--ALL-ROWS"}}) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A a\r\n");
-    board.Write("A/FILES.BBS", description);
+    board.WriteOneArea("A", description, "A a\r\n");
     ASSERT_EQ(board.Run({"--check", args[0], args[1]}).status, 1);
     ASSERT_EQ(board.Run(args).status, 0);
     const std::string all_rows = board.Read("A/FILES.BBS");

@@ -25,8 +25,7 @@ std::string SampleListing() {
 // The listing as a run with `args` stores it over `bytes`.
 std::string StoredBy(const std::vector<std::string>& args, const std::string& bytes) {
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA x\r\n");
-  board.Write(kListing, bytes);
+  board.WriteOneArea("AREA", bytes, "AREA x\r\n");
   EXPECT_EQ(board.Run(args).status, 0) << args[0];
   return board.Read(kListing);
 }
@@ -77,8 +76,7 @@ TEST(ContinuationLinesTest, LinesAndJoinsGoBothWays) {
   EXPECT_EQ(StoredBy({"--join=|", "5"}, marked), StoredBy({"5"}, original));
 
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA x\r\n");
-  board.Write(kListing, lines5);
+  board.WriteOneArea("AREA", lines5, "AREA x\r\n");
   const RunResult check = board.Run({"--check", "--lines", "5"});
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(check.out, "1 listing checked, none would change\n");
@@ -87,8 +85,7 @@ TEST(ContinuationLinesTest, LinesAndJoinsGoBothWays) {
 TEST(ContinuationLinesTest, TheDiffOfLinesPatchesTheListingIntoWhatARunStores) {
   CORVENDA_SKIP_WITHOUT_PATCH();
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA x\r\n");
-  board.Write(kListing, SampleListing());
+  board.WriteOneArea("AREA", SampleListing(), "AREA x\r\n");
   const RunResult diff = board.Run({"--diff", "--lines", "5"});
   ASSERT_EQ(diff.status, 1);
   EXPECT_EQ(board.ApplyDiff(diff.out), 0);
@@ -113,8 +110,7 @@ TEST(ContinuationLinesTest, TheLineLimitCountsLinesReadAndLinesStored) {
   };
   for (const Case& c : cases) {
     Board board;
-    board.Write("FLSEARCH.CTL", "AREA x\r\n");
-    board.Write(kListing, listing);
+    board.WriteOneArea("AREA", listing, "AREA x\r\n");
     const RunResult run = board.Run(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1];
     if (c.status == 0) continue;
@@ -130,8 +126,7 @@ TEST(ContinuationLinesTest, AJoinedEntryTooLongForATextLeavesTheListing) {
   const std::string listing = "NAME.ZIP     " + std::string(20000, 'x') + "\r\n             " +
                               std::string(20000, 'y') + "\r\n";
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA x\r\n");
-  board.Write(kListing, listing);
+  board.WriteOneArea("AREA", listing, "AREA x\r\n");
   const RunResult run = board.Run({"--join", "5"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("It might be over the 1000 entries processing limit"), std::string::npos);
@@ -146,8 +141,7 @@ TEST(ContinuationLinesTest, TwoFormsOfOneOptionAreRefused) {
                                              {"--max-lines=-1", "5"},
                                              {"--max-lines=x", "5"}}) {
     Board board;
-    board.Write("FLSEARCH.CTL", "AREA x\r\n");
-    board.Write(kListing, SampleListing());
+    board.WriteOneArea("AREA", SampleListing(), "AREA x\r\n");
     const RunResult run = board.Run(args);
     EXPECT_EQ(run.status, 2) << args[0] << " " << args[1];
     EXPECT_EQ(board.Read(kListing), SampleListing());

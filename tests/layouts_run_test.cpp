@@ -255,8 +255,7 @@ TEST(LayoutsRunTest, ReflowKeepsEveryWordInOrderWithinTheWidth) {
       entry_words.push_back(first + " " + rest);
     }
     Board board;
-    board.Write("FLSEARCH.CTL", "A\r\n");
-    board.Write("A/FILES.BBS", CrLf(lines));
+    board.WriteOneArea("A", CrLf(lines));
     const RunResult run = board.Run({"--keep-layout", "--width=" + std::to_string(width)});
     ASSERT_EQ(run.status, 0) << round << run.err << run.out;
     const std::string stored = board.Read("A/FILES.BBS");

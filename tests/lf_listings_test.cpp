@@ -81,8 +81,7 @@ TEST(LfListingTest, TheDiffPatchesItAndASettledOneIsNotStored) {
   CORVENDA_SKIP_WITHOUT_PATCH();
   const std::string listing = WithLfLineEnds(CrLfListing());
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA a\n");
-  board.Write("AREA/FILES.BBS", listing);
+  board.WriteOneArea("AREA", listing, "AREA a\n");
   const RunResult diff = board.Run({"--diff", "--lines", "5"});
   ASSERT_EQ(diff.status, 1);
   ASSERT_EQ(board.ApplyDiff(diff.out, "patch -p0 --quiet"), 0);

@@ -64,8 +64,7 @@ TEST(ProblemReportTest, ListingProblems) {
   };
   for (const Case& c : cases) {
     Board board;
-    board.Write("FLSEARCH.CTL", "area\r\n");
-    board.Write("AREA/FILES.BBS", c.listing);
+    board.WriteOneArea("AREA", c.listing, "area\r\n");
     RunResult run = board.Run(c.args);
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.out, RunOpening() + ".\x1b[1D" + Report(c.stage, "AREA")) << c.what;
@@ -76,8 +75,7 @@ TEST(ProblemReportTest, ListingProblems) {
 TEST(ProblemReportTest, NumbersThatDoNotFitFailBeforeTheRun) {
   for (const char* arg : {"1E39", "32768%", "1.5%", "2147483648&", "&H100000000"}) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A\r\n");
-    board.Write("A/FILES.BBS", kLong);
+    board.WriteOneArea("A", kLong);
     RunResult run = board.Run({arg});
     EXPECT_EQ(run.status, 1) << arg;
     EXPECT_EQ(run.out, Report(RunStage::kStartUp)) << arg;
@@ -91,8 +89,7 @@ TEST(ProblemReportTest, UsageScreenOnRequest) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"?"}, {" ? "}, {"  ?"}, {"--help"}, {"-h"}, {"/?"}, {"-?"}}) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A\r\n");
-    board.Write("A/FILES.BBS", kLong);
+    board.WriteOneArea("A", kLong);
     RunResult run = board.Run(args);
     EXPECT_EQ(run.status, 0) << args[0];
     if (args[0].find('?') != std::string::npos && args[0] != "/?" && args[0] != "-?") {

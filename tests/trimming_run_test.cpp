@@ -53,8 +53,7 @@ TEST(TrimmingRunTest, ReferenceLineLandsWhereExpected) {
   const std::string line = "FILENAME.ZIP abcdef ghijkl mnopqrs tuvwxyza bcdef ghijk lmnopqrst vwxy zabcdefghij";
   ASSERT_EQ(line.size(), 82u);
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA x\r\n");
-  board.Write("AREA/FILES.BBS", line + "\r\n");
+  board.WriteOneArea("AREA", line + "\r\n", "AREA x\r\n");
   ASSERT_EQ(board.Run({}).status, 0);
   EXPECT_EQ(board.Read("AREA/FILES.BBS"),
             line.substr(0, 56) + std::string(37, ' ') + line.substr(56) + "\r\n");
@@ -68,8 +67,7 @@ TEST(TrimmingRunTest, CommandTailSetsTheIndent) {
                         Case{{"2.5"}, 97}, Case{{"5x"}, 99}, Case{{"??"}, 94},
                         Case{{"\t?"}, 94}, Case{{"? 5"}, 94}}) {
     Board board;
-    board.Write("FLSEARCH.CTL", "A\r\n");
-    board.Write("A/FILES.BBS", line + "\r\n");
+    board.WriteOneArea("A", line + "\r\n");
     RunResult run = board.Run(c.args);
     ASSERT_EQ(run.out, CompletedRunOutput(1)) << c.args.size();
     std::string stored = board.Read("A/FILES.BBS");
@@ -96,8 +94,7 @@ TEST(TrimmingRunTest, LineFormatIsReadAndWrittenBack) {
   };
   for (const Case& c : cases) {
     Board board;
-    board.Write("FLSEARCH.CTL", "AREA\r\n");
-    board.Write("AREA/FILES.BBS", c.before);
+    board.WriteOneArea("AREA", c.before);
     RunResult run = board.Run({});
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_EQ(board.Read("AREA/FILES.BBS"), c.after) << c.what;
@@ -162,8 +159,7 @@ TEST(TrimmingRunTest, NulsAfterTheLastLineEndTheListing) {
   };
   for (const Case& c : cases) {
     Board board;
-    board.Write("FLSEARCH.CTL", "AREA\r\n");
-    board.Write("AREA/FILES.BBS", c.listing);
+    board.WriteOneArea("AREA", c.listing);
     RunResult run = board.Run({});
     if (!c.stage) {
       EXPECT_EQ(run.out, CompletedRunOutput(1)) << c.what;
@@ -180,8 +176,7 @@ TEST(TrimmingRunTest, SameAreaTwiceIsProcessedTwice) {
   // second pass reduces.
   const std::string line = "NAME.ZIP     aaaa bbbbbbbbbbbbb ccccccccccccc ddddddddd     ee ff ggggggg hhhhhhhhhh";
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA first\r\narea second\r\n");
-  board.Write("AREA/FILES.BBS", line + "\r\n");
+  board.WriteOneArea("AREA", line + "\r\n", "AREA first\r\narea second\r\n");
   ASSERT_EQ(board.Run({}).out, CompletedRunOutput(2));
   EXPECT_EQ(board.Read("AREA/FILES.BBS"), Rewrapped(Rewrapped(line, 0), 0) + "\r\n");
   EXPECT_NE(Rewrapped(Rewrapped(line, 0), 0), Rewrapped(line, 0));
@@ -200,8 +195,7 @@ TEST(TrimmingRunTest, ASecondRunChangesNothing) {
   Board board;
   std::string listing;
   for (int i = 0; i < 50; ++i) listing += LongLine("F" + std::to_string(i), 60 + i * 5) + "\r\n";
-  board.Write("FLSEARCH.CTL", "AREA\r\n");
-  board.Write("AREA/FILES.BBS", listing);
+  board.WriteOneArea("AREA", listing);
   ASSERT_EQ(board.Run({"5"}).status, 0);
   const std::string once = board.Read("AREA/FILES.BBS");
   EXPECT_NE(once, listing);
