@@ -140,8 +140,7 @@ class WindowsConsoleRunTest : public ::testing::Test {
 };
 
 TEST_F(WindowsConsoleRunTest, ACompletedRunInItsColours) {
-  board_.Write("FLSEARCH.CTL", "A1 area\r\n");
-  board_.Write("A1/FILES.BBS", kLong + "\r\n");
+  board_.WriteOneArea("A1", kLong + "\r\n", "A1 area\r\n");
   const DWORD mode = Mode();
   ASSERT_EQ(Run(), 0);
 

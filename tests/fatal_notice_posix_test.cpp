@@ -38,8 +38,7 @@ class FatalNoticeTest : public ::testing::Test {
 #ifndef CORVENDA_ALLOCATION_BUDGET_LIBRARY
     GTEST_SKIP() << "malloc cannot be replaced in this build";
 #endif
-    board_.Write("FLSEARCH.CTL", "AREA\r\n");
-    board_.Write("AREA/FILES.BBS", listing_);
+    board_.WriteOneArea("AREA", listing_);
   }
 
   void ExpectListingUntouched() {

@@ -114,10 +114,9 @@ TEST(HostileInputTest, AreaPaths) {
 TEST(HostileInputTest, HugeAndGarbledControlFiles) {
   // Every line but the last names nothing and is passed over.
   Board board;
-  board.Write("A/FILES.BBS", kListing);
   std::string control;
   for (int i = 0; i < 99999; ++i) control += "\r\n";
-  board.Write("FLSEARCH.CTL", control + "A\r\n");
+  board.WriteOneArea("A", kListing, control + "A\r\n");
   RunResult run = board.Run({});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.size(), CompletedRunOutput(100000).size());
@@ -150,8 +149,7 @@ TEST(HostileInputTest, GarbledListingsAreStoredOrLeftAlone) {
     Board board;
     std::string bytes(48 * 1024, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random() % 4 == 0 ? ' ' : random());
-    board.Write("FLSEARCH.CTL", "AREA\r\n");
-    board.Write("AREA/FILES.BBS", bytes);
+    board.WriteOneArea("AREA", bytes);
     RunResult run = board.Run({});
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.status;
     if (run.status == 1) {
@@ -163,8 +161,7 @@ TEST(HostileInputTest, GarbledListingsAreStoredOrLeftAlone) {
 
 TEST(HostileInputTest, AHardLinkedListingKeepsItsOtherNameWhole) {
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA\r\n");
-  board.Write("AREA/FILES.BBS", kListing);
+  board.WriteOneArea("AREA", kListing);
   ASSERT_EQ(link((board.root() / "AREA/FILES.BBS").c_str(), (board.root() / "COPY.BBS").c_str()),
             0);
   EXPECT_EQ(board.Run({}).out, CompletedRunOutput(1));

@@ -40,8 +40,7 @@ TEST(MemoryTest, TheLargestListingNeedsAtMostThreeTimesItsSize) {
 #endif
 #endif
   Board board;
-  board.Write("FLSEARCH.CTL", "AREA\r\n");
-  board.Write("AREA/FILES.BBS", LargestListing());
+  board.WriteOneArea("AREA", LargestListing());
   const long size_kib =
       static_cast<long>(std::filesystem::file_size(board.root() / "AREA/FILES.BBS") / 1024);
   // The listing is not held here meanwhile: a child's peak memory counts

@@ -61,8 +61,7 @@ PtyRun RunOnSilentTerminal(const Board& board, const std::vector<const char*>& a
 
 TEST(SilentTerminalTest, ARunCompletesWhenTheCursorQueryIsNeverAnswered) {
   Board board;
-  board.Write("FLSEARCH.CTL", "A x\r\n");
-  board.Write("A/FILES.BBS", "SHORT.ZIP    A short description\r\n");
+  board.WriteOneArea("A", "SHORT.ZIP    A short description\r\n", "A x\r\n");
   const PtyRun run = RunOnSilentTerminal(board, {});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.shown.rfind("\x1b[6n", 0), 0u) << "the question comes first";
@@ -75,9 +74,9 @@ TEST(SilentTerminalTest, ARunCompletesWhenTheCursorQueryIsNeverAnswered) {
 // where its cursor is; one that meets a problem draws the report there.
 TEST(SilentTerminalTest, AQuietRunLeavesTheTerminalAloneUnlessAProblemMustBeShown) {
   Board board;
-  board.Write("FLSEARCH.CTL", "A x\r\n");
-  board.Write("A/FILES.BBS",
-              "LONG.ZIP     a description that runs on well past the sixtieth column of the line\r\n");
+  board.WriteOneArea(
+      "A", "LONG.ZIP     a description that runs on well past the sixtieth column of the line\r\n",
+      "A x\r\n");
   struct Case {
     std::vector<const char*> args;
     int status;

@@ -41,8 +41,7 @@ TEST(WindowsStoreRunTest, AListingHeldOpenElsewhereIsReportedAndKept) {
 TEST(WindowsStoreRunTest, AHardLinkedListingKeepsItsOtherNameWhole) {
   Board board;
   const std::string listing = MakeListing(3, 90, 2);
-  board.Write("FLSEARCH.CTL", "AREA\r\n");
-  board.Write("AREA/FILES.BBS", listing);
+  board.WriteOneArea("AREA", listing);
   ASSERT_TRUE(CreateHardLinkW((board.root() / "COPY.BBS").c_str(),
                               (board.root() / "AREA/FILES.BBS").c_str(), nullptr));
   EXPECT_EQ(board.Run({}).out, CompletedRunOutput(1));

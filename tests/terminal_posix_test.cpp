@@ -289,8 +289,7 @@ TEST_F(TerminalTest, CLocaleGetsTheBytesThemselves) {
 TEST_F(TerminalTest, TheDiffIsDrawnInColourWithTheListingsBytesAsText) {
   const std::string listing = "ESC.ZIP      \x1b[2J\x82\xB0 a description that runs on well past "
                               "the sixtieth column\r\n";
-  board_.Write("FLSEARCH.CTL", "A a\r\n");
-  board_.Write("A/FILES.BBS", listing);
+  board_.WriteOneArea("A", listing, "A a\r\n");
   TerminalPane& pane = Open(100, 25);
   ASSERT_EQ(Run("top", "--check --diff"), 1);
   EXPECT_EQ(board_.Read("A/FILES.BBS"), listing);
@@ -317,8 +316,7 @@ TEST_F(TerminalTest, TheDiffIsDrawnInColourWithTheListingsBytesAsText) {
 // NO_COLOR takes the colour off what the report adds, the diff and its
 // lines, and leaves the screen of the run itself, its banner, as it is.
 TEST_F(TerminalTest, NoColorLeavesTheDiffPlainAndTheBannerAsItIs) {
-  board_.Write("FLSEARCH.CTL", "A a\r\n");
-  board_.Write("A/FILES.BBS", kLong + "\r\n");
+  board_.WriteOneArea("A", kLong + "\r\n", "A a\r\n");
   TerminalPane& pane = Open(100, 25);
   pane.Type("export NO_COLOR=1");
   ASSERT_EQ(Run("top", "--check --diff"), 1);
@@ -363,8 +361,7 @@ bool CatShows(TerminalPane& pane, const Rows& expected) {
 // What a caller's 80-column screen shows of a listing stored with
 // --all-rows: every row of the description starts at the same column.
 TEST_F(TerminalTest, AllRowsPutsEveryRowUnderTheDescription) {
-  board_.Write("FLSEARCH.CTL", "A a\r\n");
-  board_.Write("A/FILES.BBS", kAcvtEntry);
+  board_.WriteOneArea("A", kAcvtEntry, "A a\r\n");
   TerminalPane& pane = Open(80, 25);
   ASSERT_EQ(Run("top", "--all-rows 5"), 0);
   CatShows(pane, kAcvtRows);
@@ -373,8 +370,7 @@ TEST_F(TerminalTest, AllRowsPutsEveryRowUnderTheDescription) {
 // Stored as continuation lines, the rows stay under the description column
 // on a screen of any width, where padding would leave a gap on a wide one.
 TEST_F(TerminalTest, LinesKeepEveryRowUnderTheDescriptionOnAWideScreen) {
-  board_.Write("FLSEARCH.CTL", "A a\r\n");
-  board_.Write("A/FILES.BBS", kAcvtEntry);
+  board_.WriteOneArea("A", kAcvtEntry, "A a\r\n");
   TerminalPane& pane = Open(132, 25);
   ASSERT_EQ(Run("top", "--lines 5"), 0);
   CatShows(pane, kAcvtRows);
