@@ -20,22 +20,18 @@
 #include <vector>
 
 #include "board.h"
+#include "large_board.h"
 #include "sample_listings.h"
 
 namespace corvenda::testing {
 namespace {
 
-constexpr int kAreas = 40;
 // The kills of each of the two tests: CORVENDA_CRASH_KILLS, all told,
 // lowers the count for the builds that run the same code again more slowly
 // (Clang, the sanitizers); the default build kills 200.
 int Kills() {
   const char* kills = std::getenv("CORVENDA_CRASH_KILLS");
   return (kills != nullptr && std::atoi(kills) > 0 ? std::atoi(kills) : 200) / 2;
-}
-
-std::string AreaName(int area) {
-  return "AREA" + std::to_string(100 + area);
 }
 
 // The name a store gives its new content until it is renamed.
@@ -48,19 +44,8 @@ bool IsTemporaryName(const std::string& name) {
   return true;
 }
 
-class CrashTest : public ::testing::Test {
+class CrashTest : public LargeBoardTest {
  protected:
-  void SetUp() override {
-    std::string control;
-    for (int area = 0; area < kAreas; ++area) {
-      old_.push_back(MakeListing(1000, 100, area));
-      new_.push_back(Rewrapped(old_.back()));
-      board_.Write(AreaName(area) + "/FILES.BBS", old_.back());
-      control += AreaName(area) + " area\r\n";
-    }
-    board_.Write("FLSEARCH.CTL", control);
-  }
-
   // Puts every listing back to its old content; notes the temporary files
   // that kills left and that no run has taken away yet.
   void Reset() {
@@ -97,12 +82,6 @@ class CrashTest : public ::testing::Test {
       }
     }
     return stored;
-  }
-
-  int AreasStoredSoFar() const {
-    std::vector<std::string> listings;
-    for (int area = 0; area < kAreas; ++area) listings.push_back(AreaName(area) + "/FILES.BBS");
-    return ListingsStoredSoFar(board_, listings, new_);
   }
 
   // Kills runs again and again, with these extra environment entries, then
@@ -150,8 +129,6 @@ class CrashTest : public ::testing::Test {
     EXPECT_GT(part_way, 0);
   }
 
-  Board board_;
-  std::vector<std::string> old_, new_;
   std::set<std::string> left_;  // every temporary file a kill left, by area and name
 };
 

@@ -12,30 +12,14 @@
 #include <vector>
 
 #include "board.h"
+#include "large_board.h"
 #include "sample_listings.h"
 
 namespace corvenda::testing {
 namespace {
 
-constexpr int kAreas = 40;
-
-std::string AreaName(int area) {
-  return "AREA" + std::to_string(100 + area);
-}
-
-class SignalTest : public ::testing::Test {
+class SignalTest : public LargeBoardTest {
  protected:
-  void SetUp() override {
-    std::string control;
-    for (int area = 0; area < kAreas; ++area) {
-      old_.push_back(MakeListing(1000, 100, area));
-      new_.push_back(Rewrapped(old_.back()));
-      board_.Write(AreaName(area) + "/FILES.BBS", old_.back());
-      control += AreaName(area) + "\r\n";
-    }
-    board_.Write("FLSEARCH.CTL", control);
-  }
-
   // Starts a run and waits, polling, until it has stored its first area:
   // by then it has set up its signal handling. (Its output, on a file, comes
   // out at the end.)
@@ -46,12 +30,6 @@ class SignalTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return run;
-  }
-
-  int AreasStoredSoFar() const {
-    std::vector<std::string> listings;
-    for (int area = 0; area < kAreas; ++area) listings.push_back(AreaName(area) + "/FILES.BBS");
-    return ListingsStoredSoFar(board_, listings, new_);
   }
 
   // The number of areas stored, which must come first in the control file;
@@ -68,9 +46,6 @@ class SignalTest : public ::testing::Test {
     }
     return stored;
   }
-
-  Board board_;
-  std::vector<std::string> old_, new_;
 };
 
 TEST_F(SignalTest, BreakKeysChangeNothing) {
