@@ -6,21 +6,25 @@
 #include <ostream>
 #include <string>
 
+#include "forms/board.h"
+
 namespace corvenda {
 
 // A row that fails shows each field of both.
 static void PrintTo(const Options& options, std::ostream* out) {
-  const auto form = [](const std::optional<RuleContinuation>& f) {
-    return !f ? std::string("none") : f->mark == 0 ? std::string("plain") : std::string(1, f->mark);
+  const auto continuation = [](const std::optional<RuleContinuation>& c) {
+    return !c ? std::string("none") : c->mark == 0 ? std::string("plain") : std::string(1, c->mark);
   };
   *out << "{check " << options.check << ", diff " << options.diff << ", all_rows "
        << options.all_rows << ", help " << options.help << ", colour "
        << (options.colour ? static_cast<int>(*options.colour) : -1) << ", version "
-       << options.version << ", quiet " << options.quiet << ", join " << form(options.join)
-       << ", lines " << form(options.lines) << ", max_lines " << (options.max_lines ? std::to_string(*options.max_lines) : "-")
-       << ", layout " << options.layout << ", keep_layout " << options.keep_layout << ", width "
-       << options.width.value_or(-1)
-       << ", unknown \"" << options.unknown << "\", rest \"" << options.rest << "\"}";
+       << options.version << ", quiet " << options.quiet << ", join "
+       << continuation(options.join) << ", lines " << continuation(options.lines)
+       << ", max_lines " << (options.max_lines ? std::to_string(*options.max_lines) : "-") << ", layout " << options.layout << ", keep_layout "
+       << options.keep_layout << ", width " << options.width.value_or(-1) << ", unwrap "
+       << options.unwrap << ", form " << (options.form ? BoardName(*options.form) : "none")
+       << ", to \"" << options.to << "\", unknown \"" << options.unknown << "\", rest \""
+       << options.rest << "\"}";
 }
 
 namespace {
