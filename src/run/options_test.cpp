@@ -107,6 +107,87 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
        [](Options& o) { o.layout = true; o.lines = RuleContinuation{'|'}; o.unknown = "--lines=|"; }},
       {"--layout --all-rows", [](Options& o) { o.layout = true; o.all_rows = true; o.unknown = "--all-rows"; }},
       {"--layout --join", [](Options& o) { o.layout = true; o.join = RuleContinuation{}; o.unknown = "--join"; }},
+      // The forms: --for names one board, in any case, and --unwrap goes
+      // without it; --to takes the result of either beside each listing,
+      // under a name without a path, and --width sets the rows of a form
+      // that has rows. A form takes no number and no other re-wrapping.
+      {"--for=synchronet", [](Options& o) { o.form = Board::kSynchronet; }},
+      {"--FOR=Mystic", [](Options& o) { o.form = Board::kMystic; }},
+      {"--for=ENIGMA --check", [](Options& o) { o.form = Board::kEnigma; o.check = true; }},
+      {"--diff --for=maximus", [](Options& o) { o.form = Board::kMaximus; o.diff = true; }},
+      {"--for=wildcat", [](Options& o) { o.unknown = "--for=wildcat"; }},
+      {"--for=", [](Options& o) { o.unknown = "--for="; }},
+      {"--for", [](Options& o) { o.unknown = "--for"; }},
+      {"--for=mystic --for=mystic",
+       [](Options& o) { o.form = Board::kMystic; o.unknown = "--for=mystic"; }},
+      {"--for=mystic --for=enigma",
+       [](Options& o) { o.form = Board::kMystic; o.unknown = "--for=enigma"; }},
+      {"--unwrap", [](Options& o) { o.unwrap = true; }},
+      {"--UNWRAP -q", [](Options& o) { o.unwrap = true; o.quiet = true; }},
+      {"--unwrap=yes", [](Options& o) { o.unknown = "--unwrap=yes"; }},
+      {"--for=mystic --unwrap",
+       [](Options& o) { o.form = Board::kMystic; o.unwrap = true; o.unknown = "--unwrap"; }},
+      {"--unwrap --for=enigma",
+       [](Options& o) { o.unwrap = true; o.form = Board::kEnigma; o.unknown = "--for=enigma"; }},
+      {"--for=mystic --to=FILES.MYS",
+       [](Options& o) { o.form = Board::kMystic; o.to = "FILES.MYS"; }},
+      {"--TO=files.txt --unwrap", [](Options& o) { o.unwrap = true; o.to = "files.txt"; }},
+      {"--to=FILES.OUT", [](Options& o) { o.to = "FILES.OUT"; o.unknown = "--to=FILES.OUT"; }},
+      {"--check --to=FILES.OUT",
+       [](Options& o) { o.check = true; o.to = "FILES.OUT"; o.unknown = "--to=FILES.OUT"; }},
+      {"--for=mystic --to=SUB\\FILES.OUT",
+       [](Options& o) { o.form = Board::kMystic; o.unknown = "--to=SUB\\FILES.OUT"; }},
+      {"--unwrap --to=SUB/FILES.OUT",
+       [](Options& o) { o.unwrap = true; o.unknown = "--to=SUB/FILES.OUT"; }},
+      {"--unwrap --to=C:FILES.OUT",
+       [](Options& o) { o.unwrap = true; o.unknown = "--to=C:FILES.OUT"; }},
+      {"--unwrap --to=..", [](Options& o) { o.unwrap = true; o.unknown = "--to=.."; }},
+      {"--unwrap --to=.", [](Options& o) { o.unwrap = true; o.unknown = "--to=."; }},
+      {"--unwrap --to=", [](Options& o) { o.unwrap = true; o.unknown = "--to="; }},
+      {"--for=synchronet --width=100",
+       [](Options& o) { o.form = Board::kSynchronet; o.width = 100; }},
+      {"--width=40 --for=mystic", [](Options& o) { o.form = Board::kMystic; o.width = 40; }},
+      {"--for=enigma --width=255", [](Options& o) { o.form = Board::kEnigma; o.width = 255; }},
+      {"--for=mystic --width=39",
+       [](Options& o) { o.form = Board::kMystic; o.unknown = "--width=39"; }},
+      {"--for=mystic --width=256",
+       [](Options& o) { o.form = Board::kMystic; o.unknown = "--width=256"; }},
+      {"--for=maximus --width=70",
+       [](Options& o) { o.form = Board::kMaximus; o.width = 70; o.unknown = "--width=70"; }},
+      {"--unwrap --width=70",
+       [](Options& o) { o.unwrap = true; o.width = 70; o.unknown = "--width=70"; }},
+      {"--for=mystic 5",
+       [](Options& o) { o.form = Board::kMystic; o.rest = "5"; o.unknown = "5"; }},
+      {"2.5 x --unwrap", [](Options& o) { o.unwrap = true; o.rest = "2.5 x"; o.unknown = "2.5"; }},
+      {"--for=mystic --all-rows",
+       [](Options& o) { o.form = Board::kMystic; o.all_rows = true; o.unknown = "--all-rows"; }},
+      {"--all-rows --unwrap",
+       [](Options& o) { o.all_rows = true; o.unwrap = true; o.unknown = "--unwrap"; }},
+      {"--for=mystic --lines", [](Options& o) {
+         o.form = Board::kMystic;
+         o.lines = RuleContinuation{};
+         o.unknown = "--lines";
+       }},
+      {"--unwrap --lines",
+       [](Options& o) { o.unwrap = true; o.lines = RuleContinuation{}; o.unknown = "--lines"; }},
+      {"--for=mystic --join", [](Options& o) {
+         o.form = Board::kMystic;
+         o.join = RuleContinuation{};
+         o.unknown = "--join";
+       }},
+      {"--join=| --unwrap",
+       [](Options& o) { o.join = RuleContinuation{'|'}; o.unwrap = true; o.unknown = "--unwrap"; }},
+      {"--for=enigma --keep-layout", [](Options& o) {
+         o.form = Board::kEnigma;
+         o.keep_layout = true;
+         o.unknown = "--keep-layout";
+       }},
+      {"--keep-layout --unwrap",
+       [](Options& o) { o.keep_layout = true; o.unwrap = true; o.unknown = "--unwrap"; }},
+      {"--layout --for=enigma",
+       [](Options& o) { o.layout = true; o.form = Board::kEnigma; o.unknown = "--for=enigma"; }},
+      {"--unwrap --layout",
+       [](Options& o) { o.unwrap = true; o.layout = true; o.unknown = "--layout"; }},
       // Words that no option starts like stay with the number, as typed.
       {"-3", [](Options& o) { o.rest = "-3"; }},
       {"1  2", [](Options& o) { o.rest = "1 2"; }},
