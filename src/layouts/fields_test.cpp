@@ -1,0 +1,218 @@
+#include "layouts/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "layouts/layout.h"
+#include "layouts/layout_listings_testing.h"
+#include "layouts/layout_testing.h"
+
+namespace corvenda {
+namespace {
+
+std::vector<Field> FieldsOf(std::string_view line) {
+  std::vector<Field> fields;
+  for (const FieldWord& word : FieldWordsOf(line)) fields.push_back(word.field);
+  return fields;
+}
+
+constexpr Field Counter(int column) { return {FieldKind::kCounter, column}; }
+constexpr Field Size(int last_column) { return {FieldKind::kSize, last_column}; }
+constexpr Field Date(int column) { return {FieldKind::kDate, column}; }
+
+TEST(FieldWordsOfTest, ReadsTheWordsAfterTheNameThatAreFields) {
+  struct Case {
+    std::string word;
+    std::vector<Field> fields;
+  };
+  // Each word at column 8, a description after it.
+  const Case cases[] = {
+      {"[0]", {Counter(8)}},        {"[123]", {Counter(8)}},     {"[]", {}},
+      {"[1a]", {}},                 {"413220", {Size(13)}},      {"1,234", {Size(12)}},
+      {"12,345,678", {Size(17)}},   {"28K", {Size(10)}},         {"28k", {Size(10)}},
+      {"1,23", {}},                 {",123", {}},                {"1234,567", {}},
+      {"1,2345", {}},               {"K", {}},                   {"06-14-93", {Date(8)}},
+      {"06/14/93", {Date(8)}},      {"06-14-1993", {Date(8)}},   {"14.06.93", {Date(8)}},
+      {"14-Jun-93", {Date(8)}},     {"14-JUN-93", {Date(8)}},    {"13-01-93", {}},
+      {"00-10-93", {}},             {"06-32-93", {}},            {"06.14.93", {}},
+      {"06-14/93", {}},             {"32-Jun-93", {}},           {"14-Jux-93", {}},
+      {"6-14-93", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FieldsOf(At({{1, "F.ZIP"}, {8, c.word}, {20, "a description"}})), c.fields) << c.word;
+  }
+  // For as long as the words are fields.
+  EXPECT_EQ(FieldsOf(At({{1, "F.ZIP"}, {8, "[4]"}, {12, "1,234"}, {18, "06-14-93"}, {27, "word 12K"}})),
+            (std::vector<Field>{Counter(8), Size(16), Date(18)}));
+}
+
+// Whether the reader finds fields that at least 5 of the first 50 named
+// lines carry: where MayCarryFields must not miss them.
+bool FieldsInFirstLines(const std::vector<std::string>& lines) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  const Layout layout = ReadLayout(views);
+  if (layout.fields.empty()) return false;
+  int named = 0, carrying = 0;
+  for (const std::string& line : lines) {
+    if (!StartsWithName(line)) continue;
+    if (++named > 50) break;
+    if (Carries(FieldWordsOf(line), layout.fields)) ++carrying;
+  }
+  return carrying >= kLeastEntries;
+}
+
+std::string Bytes(const std::vector<std::string>& lines, std::string_view line_end) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + std::string(line_end);
+  return bytes;
+}
+
+// A line of pieces, each starting at its column.
+std::string Placed(const std::vector<std::pair<int, std::string>>& pieces) {
+  std::string line;
+  for (const auto& [column, text] : pieces) {
+    line.resize(static_cast<std::size_t>(column - 1), ' ');
+    line += text;
+  }
+  return line;
+}
+
+class RandomListing {
+ public:
+  explicit RandomListing(std::mt19937& random) : random_(random) {}
+
+  // A listing of fields of one to three kinds at random columns, a name
+  // column of its own, titles, blank lines, continuation lines, and now
+  // and then an entry without the fields, or without them and a
+  // description.
+  std::vector<std::string> Lines() {
+    const int name_width = 9 + Pick(12);
+    int column = name_width + 1 + Pick(3);
+    kinds_.clear();
+    for (int n = 1 + Pick(3); n > 0; --n) {
+      const auto kind = static_cast<FieldKind>(Pick(3));
+      const int width = kind == FieldKind::kCounter ? 5 : kind == FieldKind::kSize ? 9 : 10;
+      kinds_.push_back({kind, column, width});
+      column += width + 1 + Pick(3);
+    }
+    const int description_column = column;
+    date_form_ = Pick(5);
+    const int continuation = Pick(5);
+    const int carrying_in_ten = Pick(3) == 0 ? 5 : 10;
+    std::vector<std::string> lines;
+    for (int n = Pick(10) == 0 ? 40 + Pick(15) : Pick(4); n > 0; --n) lines.push_back(Title());
+    for (int n = Pick(40); n > 0; --n) {
+      std::vector<std::pair<int, std::string>> pieces = {{1, Word(1 + Pick(name_width - 1))}};
+      const bool carries = Pick(10) < carrying_in_ten;
+      if (carries) {
+        for (const Kind& kind : kinds_) {
+          const std::string value = Value(kind.kind);
+          const int size = static_cast<int>(value.size());
+          pieces.push_back({kind.kind == FieldKind::kSize ? kind.column + kind.width - size : kind.column, value});
+        }
+      }
+      if (carries || Pick(6) != 0) pieces.push_back({carries ? description_column : name_width + 1, Words()});
+      lines.push_back(Placed(pieces));
+      if (Pick(3) == 0) lines.push_back(Continuation(continuation, description_column));
+      if (Pick(8) == 0) lines.push_back("");
+    }
+    return lines;
+  }
+
+ private:
+  struct Kind {
+    FieldKind kind;
+    int column;
+    int width;
+  };
+
+  int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+  std::string Word(int size) {
+    std::string word;
+    while (static_cast<int>(word.size()) < size) word += static_cast<char>('A' + Pick(26));
+    return word;
+  }
+
+  std::string Words() {
+    std::string words = Word(1 + Pick(8));
+    for (int n = Pick(8); n > 0; --n) words += " " + Word(1 + Pick(8));
+    return words;
+  }
+
+  std::string Title() { return Pick(3) == 0 ? "" : Words(); }
+
+  std::string Digits(int count) {
+    std::string digits;
+    while (static_cast<int>(digits.size()) < count) digits += static_cast<char>('0' + Pick(10));
+    return digits;
+  }
+
+  std::string TwoDigits(int from, int to) {
+    const int value = from + Pick(to - from + 1);
+    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+  }
+
+  std::string Value(FieldKind kind) {
+    switch (kind) {
+      case FieldKind::kCounter: return "[" + Digits(1 + Pick(3)) + "]";
+      case FieldKind::kSize:
+        switch (Pick(3)) {
+          case 0: return Digits(1 + Pick(7));
+          case 1: return Digits(1 + Pick(3)) + "," + Digits(3) + (Pick(2) == 0 ? "," + Digits(3) : "");
+          default: return Digits(1 + Pick(4)) + "K";
+        }
+      case FieldKind::kDate: break;
+    }
+    const std::string month = TwoDigits(1, 12), day = TwoDigits(1, 28), year = TwoDigits(80, 99);
+    switch (date_form_) {
+      case 0: return month + "-" + day + "-" + year;
+      case 1: return month + "/" + day + "/" + year;
+      case 2: return month + "-" + day + "-19" + year;
+      case 3: return day + "." + month + "." + year;
+      default: return day + "-Mar-" + year;
+    }
+  }
+
+  std::string Continuation(int form, int description_column) {
+    switch (form) {
+      case 0: return std::string(static_cast<std::size_t>(description_column - 1), ' ') + Words();
+      case 1: return Placed({{description_column - 2, "| " + Words()}});
+      case 2: return "\t\t  " + Words();
+      case 3: return " " + Words();
+      default: return "   a few spaces " + Words();
+    }
+  }
+
+  std::mt19937& random_;
+  std::vector<Kind> kinds_;
+  int date_form_ = 0;
+};
+
+// MayCarryFields lets a run look for the fields of a listing only when it
+// may have them; where the reader finds fields in its first lines, it
+// must say so, whatever its line ends.
+TEST(MayCarryFieldsTest, NeverMissesTheFieldsTheReaderFinds) {
+  std::vector<std::vector<std::string>> listings;
+  for (const LayoutCase& c : ListingsOfEachLayout()) listings.push_back(c.lines);
+  for (const LayoutCase& c : QuickBbsListings()) listings.push_back(c.lines);
+  std::mt19937 random(1994);
+  for (int round = 0; round < 4000; ++round) listings.push_back(RandomListing(random).Lines());
+  int with_fields = 0;
+  for (std::size_t k = 0; k < listings.size(); ++k) {
+    if (!FieldsInFirstLines(listings[k])) continue;
+    ++with_fields;
+    for (const std::string_view line_end : {"\r\n", "\n"}) {
+      EXPECT_TRUE(MayCarryFields(Bytes(listings[k], line_end))) << k << (line_end.size() == 1 ? " LF" : " CR LF");
+    }
+  }
+  EXPECT_GT(with_fields, 1000) << "most listings have fields";
+}
+
+}  // namespace
+}  // namespace corvenda
