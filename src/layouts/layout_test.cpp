@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "layouts/layout_listings_testing.h"
 #include "layouts/layout_testing.h"
 #include "layouts/layout_words.h"
+#include "rewrap/continuation.h"
 
 namespace corvenda {
 namespace {
@@ -71,6 +73,49 @@ TEST(ReadLayoutTest, FieldsAndFormsAreTheListingsOwn) {
                                            });
   EXPECT_EQ(WordsOf(plain), "continued layout, 10 entries, description at column 14, continuation "
                             "spaces, text at column 32, 0 other lines");
+}
+
+// The rule writes and joins two forms of continuation line, in ASCII
+// (rewrap/continuation.h); the layouts read the forms other boards wrote
+// too. Each line as the rule's plain and marked forms read it, and as the
+// layouts' spaces, marked, tabs and one-space forms do.
+TEST(ContinuationTextStartTest, ReadsMoreFormsThanTheRulesContinuationLines) {
+  using Reading = std::optional<std::string>;
+  struct Case {
+    const char* what;
+    std::string line;
+    char mark;
+    Reading rule_plain, rule_marked, spaces, marked, tabs, one_space;
+  };
+  const std::string kThirteen(13, ' ');
+  const Case cases[] = {
+      {"13 spaces then text", kThirteen + "text", '|', "text", {}, "text", {}, {}, {}},
+      {"12 spaces then text", kThirteen.substr(1) + "text", '|', {}, {}, {}, {}, {}, {}},
+      {"a tab then text", "\ttext", '|', {}, {}, {}, {}, "text", {}},
+      {"one space then text", " text", '|', {}, {}, {}, {}, {}, "text"},
+      {"a box-drawing mark, no mark of the rule's", "   \xB3 text", '\xB3', {}, {}, {}, "text", {}, {}},
+      {"an ASCII mark, spaces after it", "   |  text", '|', {}, "text", {}, "text", {}, {}},
+      {"31 spaces and a mark, of both forms", At({{32, "| text"}}), '|', "| text", "text", "| text", "text", {},
+       {}},
+      {"a mark without a space after it", "   |text", '|', {}, {}, {}, {}, {}, {}},
+      {"spaces alone", kThirteen + "  ", '|', {}, {}, {}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto rule = [&](RuleContinuation form) -> Reading {
+      const std::optional<std::string_view> text = ContinuationText(c.line, form);
+      return text ? Reading(*text) : std::nullopt;
+    };
+    const auto layout = [&](ContinuationStyle style) -> Reading {
+      const std::optional<std::size_t> start = ContinuationTextStart(c.line, {style, c.mark, 0, 0});
+      return start ? Reading(c.line.substr(*start)) : std::nullopt;
+    };
+    EXPECT_EQ(rule({}), c.rule_plain) << c.what;
+    EXPECT_EQ(IsRuleContinuationMark(c.mark) ? rule({c.mark}) : std::nullopt, c.rule_marked) << c.what;
+    EXPECT_EQ(layout(ContinuationStyle::kSpaces), c.spaces) << c.what;
+    EXPECT_EQ(layout(ContinuationStyle::kMarked), c.marked) << c.what;
+    EXPECT_EQ(layout(ContinuationStyle::kTabs), c.tabs) << c.what;
+    EXPECT_EQ(layout(ContinuationStyle::kOneSpace), c.one_space) << c.what;
+  }
 }
 
 }  // namespace
