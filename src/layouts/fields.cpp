@@ -140,8 +140,8 @@ bool MayCarryFields(std::string_view bytes) {
   std::map<Field, int> first_fields;
   std::size_t at = 0;
   while (at < bytes.size() && named < kLinesLookedAt) {
-    // A line's CR stays on it, where a name is not.
-    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    // Lines end at CR or LF: a CR LF makes an empty line between two.
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
     const std::string_view line = bytes.substr(at, end - at);
     at = end + 1;
     if (!StartsWithName(line)) continue;

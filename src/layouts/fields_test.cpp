@@ -214,5 +214,20 @@ TEST(MayCarryFieldsTest, NeverMissesTheFieldsTheReaderFinds) {
   EXPECT_GT(with_fields, 1000) << "most listings have fields";
 }
 
+// Where a line's end is its CR LF: fields that end their lines, and rule
+// lines before the entries, which name nothing.
+TEST(MayCarryFieldsTest, ReadsLinesToTheirCr) {
+  std::vector<std::string> bare;
+  for (int n = 0; n < 5; ++n) bare.push_back(At({{1, "F" + std::to_string(n) + ".ZIP"}, {15, "[1]"}}));
+  std::vector<std::string> ruled(46, "----------");
+  for (int n = 0; n < 5; ++n) ruled.push_back(At({{1, "F" + std::to_string(n) + ".ZIP"}, {15, "[1]"}, {20, "a file"}}));
+  for (const std::vector<std::string>& lines : {bare, ruled}) {
+    ASSERT_TRUE(FieldsInFirstLines(lines));
+    for (const std::string_view line_end : {"\r\n", "\n", "\r"}) {
+      EXPECT_TRUE(MayCarryFields(Bytes(lines, line_end))) << lines.size() << " lines, " << line_end.size();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvenda
