@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,7 @@
 namespace corvenda {
 namespace {
 
-bool NotAfterParenthesis(std::string_view word) { return word.front() != '('; }
+bool NotAfterParenthesis(std::span<const std::string_view> words) { return words.front().front() != '('; }
 
 struct Case {
   const char* what;
@@ -21,8 +23,9 @@ struct Case {
   // The description; each line of it a row of its own, in one buffer, as
   // an entry's rows stand in its text.
   std::string text;
+  // None where the words cannot be flowed so.
   std::vector<std::string> rows;
-  bool (*starts_row)(std::string_view) = nullptr;
+  StartsRow starts_row = nullptr;
   std::string_view line_end = "\n";
 };
 
@@ -37,8 +40,11 @@ TEST(FlowTest, FillsEachRowWithTheWordsThatFit) {
       {"a word longer than a row stands alone, whole", "A ", 10, "  ", 10, "a " + long_word + " b",
        {"A a", "  " + long_word, "  b"}},
       {"on the first row too", "A ", 10, "  ", 10, long_word + " b", {"A " + long_word, "  b"}},
-      {"a word that may not start a row ends the row above", "AB ", 10, "  ", 10, "one two (three) four",
-       {"AB one two (three)", "  four"}, NotAfterParenthesis},
+      {"a row that may not start so begins a word earlier", "AB ", 16, "  ", 16, "one two (three) four",
+       {"AB one", "  two (three)", "  four"}, NotAfterParenthesis},
+      {"and earlier again", "AB ", 20, "  ", 20, "one two (three) (four) five",
+       {"AB one", "  two (three) (four)", "  five"}, NotAfterParenthesis},
+      {"none where the row above would be empty", "AB ", 8, "  ", 8, "(one) (two)", {}, NotAfterParenthesis},
       {"the first word is never held back", "AB ", 10, "  ", 10, "(one) two", {"AB (one)", "  two"},
        NotAfterParenthesis},
       {"a tab in a word counts to the next multiple of 8", "A ", 18, "  ", 18, "bcdefg\tx y",
@@ -54,7 +60,13 @@ TEST(FlowTest, FillsEachRowWithTheWordsThatFit) {
       AddWords(std::string_view(c.text).substr(at, row_end - at), words);
       at = row_end + 1;
     }
-    const Rows rows = Flow(c.first_prefix, c.first_end, c.prefix, c.end, words, c.line_end, c.starts_row);
+    const std::optional<Rows> flowed =
+        c.starts_row ? FlowWhereRowsMayStart(c.first_prefix, c.first_end, c.prefix, c.end, words, c.line_end,
+                                             c.starts_row)
+                     : Flow(c.first_prefix, c.first_end, c.prefix, c.end, words, c.line_end);
+    ASSERT_EQ(flowed.has_value(), !c.rows.empty()) << c.what;
+    if (!flowed) continue;
+    const Rows& rows = *flowed;
     std::string text;
     for (const std::string& row : c.rows) text += (text.empty() ? "" : std::string(c.line_end)) + row;
     EXPECT_EQ(rows.text, text) << c.what;

@@ -34,8 +34,12 @@ std::optional<ListingWork> KeepLayout(Listing& listing, int width, std::string_v
       reflowed = reflowed || flowed.has_value();
     }
   }
-  // A listing none of whose entries is re-flowed is not stored at all.
-  if (!reflowed) return work;
+  // A listing none of whose entries is re-flowed stands as it is, and is
+  // not stored at all.
+  if (!reflowed) {
+    for (std::size_t k = 0; k < first_lines.size(); ++k) listing.entries[k].exact = true;
+    return work;
+  }
   KeepWhatEndsTheFile(listing);
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
