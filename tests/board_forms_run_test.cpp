@@ -230,6 +230,24 @@ TEST(BoardFormsRunTest, CornerCasesAreHeldWholeOrRefused) {
   }
 }
 
+// A form writes every layout: --check of one names no layout for
+// --keep-layout.
+TEST(BoardFormsRunTest, ACheckOfAFormNamesNoLayoutToKeep) {
+  std::string bytes;
+  for (int n = 0; n < 5; ++n) {
+    bytes += CrLf({At({{1, "FILE" + std::to_string(n) + ".ZIP"}, {15, "[1]"}, {20, "a file"}}),
+                   At({{32, "| and more of it"}})});
+  }
+  for (const char* form : {"--for=synchronet", "--unwrap"}) {
+    Board board;
+    board.WriteOneArea("CD", bytes);
+    const RunResult run = board.Run({"--check", form});
+    EXPECT_EQ(run.status, 1) << form;
+    EXPECT_EQ(run.out, "CD\\FILES.BBS: 10 lines would change\n1 listing checked, 1 would change (10 lines)\n")
+        << form;
+  }
+}
+
 // Random single-spaced QuickBBS listings: --unwrap gives back the original
 // from what the default rule, --all-rows, --lines and --lines=| store.
 TEST(BoardFormsRunTest, UnwrapUndoesEveryReWrap) {

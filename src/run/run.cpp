@@ -290,7 +290,8 @@ void Run::ReportLayout() {
 // looked for in a few lines, so that --check over QuickBBS listings costs
 // what it did.
 std::string Run::LayoutNote() {
-  if (work_.changed_lines == 0 || options_.keep_layout || !plan_.ReportLists() ||
+  // A form writes every layout: only the default rule breaks one.
+  if (work_.changed_lines == 0 || options_.keep_layout || options_.rewrites() || !plan_.ReportLists() ||
       !MayCarryFields(listing_buffer_.whole())) {
     return {};
   }
@@ -347,7 +348,7 @@ ListingWork Run::RewriteListing() {
       WriteForm(listing, {options_.form, options_.row_width()}, std::string(ListingName().Bytes()));
   if (written.work.left) return std::move(written.work);
   if (!options_.to.empty()) PairWithTarget(listing, ReadTarget(), written.rows);
-  written.work.changed_lines = CountRewritten(listing, written.rows);
+  written.work.changed_lines = CountRewritten(listing, written.rows, !options_.to.empty());
   return std::move(written.work);
 }
 

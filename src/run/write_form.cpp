@@ -66,12 +66,14 @@ void PairWithTarget(Listing& listing, std::string target, std::span<const std::s
   }
 }
 
-int CountRewritten(Listing& listing, std::span<const std::size_t> rows) {
+int CountRewritten(Listing& listing, std::span<const std::size_t> rows, bool against_target) {
   int changed = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
     entry.exact = listing.StandsAsStored(k);
-    if (!entry.exact) changed += std::max<int>(entry.read_lines, static_cast<int>(rows[k]));
+    if (entry.exact) continue;
+    const int written = static_cast<int>(rows[k]);
+    changed += against_target ? written : std::max<int>(entry.read_lines, written);
   }
   return changed;
 }

@@ -40,7 +40,9 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
 // written as, for the entries to be compared with those lines.
 void PairWithTarget(Listing& listing, std::string target, std::span<const std::size_t> rows);
 
-// The lines that change, each entry compared with what it was paired with.
-int CountRewritten(Listing& listing, std::span<const std::size_t> rows);
+// The lines that change, each entry compared with what it was paired with:
+// the lines of the listing it replaces, or with a target, the lines of the
+// target it is written as.
+int CountRewritten(Listing& listing, std::span<const std::size_t> rows, bool against_target = false);
 
 }  // namespace corvenda

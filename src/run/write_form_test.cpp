@@ -112,16 +112,45 @@ TEST(WriteFormTest, WritesEachEntryAndCountsTheLinesThatChange) {
   }
 }
 
-// The first entry the form cannot hold leaves the listing, named by the
-// line of the file it begins on, continuation lines above it counted.
+// An entry the form cannot hold leaves the listing: each is named by the
+// line of the file it begins on (continuation lines above it counted) and
+// its name, then the listing.
 TEST(WriteFormTest, LeavesAListingWithAnEntryTheFormCannotHold) {
   Listing listing = Read(CounterListing(true), "\r\n");
   const WrittenForm written = WriteForm(listing, {Board::kSynchronet, 79}, "CD\\FILES.BBS");
   EXPECT_TRUE(written.work.left);
-  EXPECT_EQ(written.work.said, std::vector<std::string>{
-                                   "CD\\FILES.BBS line 6: a name of 13 bytes, longer than synchronet's import reads"});
+  EXPECT_EQ(written.work.said,
+            (std::vector<std::string>{
+                "CD\\FILES.BBS line 6: LONGNAME2.ZIP: a name of 13 bytes, longer than synchronet's import reads",
+                "CD\\FILES.BBS line 10: LONGNAME4.ZIP: a name of 13 bytes, longer than synchronet's import reads",
+                "CD\\FILES.BBS: 2 entries synchronet's import cannot read whole; left as it is"}));
   Listing unwrapped = Read(CounterListing(true), "\r\n");
   EXPECT_FALSE(WriteForm(unwrapped, {std::nullopt, 79}, "CD\\FILES.BBS").work.left) << "--unwrap holds it";
+}
+
+// Against a file beside the listing, a changed entry changes the lines of
+// that file it is written as, not the lines it was read from.
+TEST(WriteFormTest, CountsTheLinesOfTheTargetAgainstOne) {
+  std::vector<std::string> lines, written;
+  for (int n = 0; n < 5; ++n) {
+    lines.push_back(At({{1, "FILE" + std::to_string(n) + ".ZIP"}, {15, "[1]"}, {20, "a file"}}));
+    lines.push_back(At({{32, "| and more of it"}}));
+    written.push_back(At({{1, "FILE" + std::to_string(n) + ".ZIP"}, {14, "a file and more of it"}}));
+  }
+  std::vector<std::string> one_other = written;
+  one_other[2] = "FILE2.ZIP    a file";
+  struct TargetCase {
+    const char* what;
+    std::string target;
+    int changed;
+  };
+  const TargetCase cases[] = {{"no target yet", "", 5}, {"one line of it other", Bytes(one_other, "\r\n"), 1}};
+  for (const TargetCase& c : cases) {
+    Listing listing = Read(lines, "\r\n");
+    const WrittenForm form = WriteForm(listing, {Board::kSynchronet, 79}, "CD\\FILES.BBS");
+    PairWithTarget(listing, c.target, form.rows);
+    EXPECT_EQ(CountRewritten(listing, form.rows, true), c.changed) << c.what;
+  }
 }
 
 }  // namespace
