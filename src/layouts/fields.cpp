@@ -139,9 +139,15 @@ bool MayCarryFields(std::string_view bytes) {
   int named = 0;
   std::map<Field, int> first_fields;
   std::size_t at = 0;
+  std::size_t next_lf = std::string_view::npos;
   while (at < bytes.size() && named < kLinesLookedAt) {
-    // Lines end at CR or LF: a CR LF makes an empty line between two.
-    const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    // Lines end at CR or LF (a CR LF makes an empty line between two); the
+    // next LF is looked for once however many CRs come before it.
+    if (next_lf == std::string_view::npos || next_lf < at) {
+      next_lf = std::min(bytes.find('\n', at), bytes.size());
+    }
+    const std::size_t cr = bytes.substr(at, next_lf - at).find('\r');
+    const std::size_t end = cr == std::string_view::npos ? next_lf : at + cr;
     const std::string_view line = bytes.substr(at, end - at);
     at = end + 1;
     if (!StartsWithName(line)) continue;
