@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "layouts/reflow.h"
+
 namespace corvenda {
 namespace {
 
@@ -35,6 +37,11 @@ FormShape EnigmaShape() {
   return shape;
 }
 
+FormShape WithRowPrefix(FormShape shape) {
+  shape.row_prefix = ContinuationPrefix(shape.layout);
+  return shape;
+}
+
 int TextColumnOf(const FormShape& shape) { return shape.layout.continuation.text_column; }
 
 }  // namespace
@@ -59,8 +66,9 @@ std::string_view BoardName(Board board) {
 }
 
 const std::optional<FormShape>& ShapeOf(Board board) {
-  static const std::optional<FormShape> kSynchronet = SynchronetShape(), kMystic = MysticShape(),
-                                        kEnigma = EnigmaShape(), kOneLine;
+  static const std::optional<FormShape> kSynchronet = WithRowPrefix(SynchronetShape()),
+                                        kMystic = WithRowPrefix(MysticShape()),
+                                        kEnigma = WithRowPrefix(EnigmaShape()), kOneLine;
   switch (board) {
     case Board::kSynchronet: return kSynchronet;
     case Board::kMystic: return kMystic;

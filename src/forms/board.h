@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "layouts/layout.h"
@@ -28,6 +29,8 @@ struct FormShape {
   // The most characters the import keeps of each row's text; 0 for as
   // many as the width leaves.
   int row_text = 0;
+  // What each row after the first holds before its text.
+  std::string row_prefix;
 };
 
 // Nothing for a form of one line an entry.

@@ -175,8 +175,8 @@ std::string FirstRowHead(std::string_view name, const Layout& layout) {
 // Flows the words into the form's rows.
 Rows FlowInShape(std::string_view name, const FormShape& shape, const Words& words, int width,
                  std::string_view line_end) {
-  return Flow(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width),
-              ContinuationPrefix(shape.layout), FormRowEnd(shape, width), words, line_end);
+  return Flow(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
+              FormRowEnd(shape, width), words, line_end);
 }
 
 FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
@@ -203,7 +203,7 @@ FormedLines Synchronet(std::string_view name, const Words& words, int width,
                    " of synchronet's summary");
   }
   std::optional<Rows> rows = FlowWhereRowsMayStart(
-      FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), ContinuationPrefix(shape.layout),
+      FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
       FormRowEnd(shape, width), words, line_end, StartsSynchronetRow);
   if (!rows) return Refused("a row that synchronet's import would read with words missing");
   return Formed(std::move(*rows));

@@ -34,18 +34,19 @@ void AddWords(std::string_view text, Words& words) {
 
 namespace {
 
-// Where each row starts, as the index of its first word: as many words as
-// fit and at least one, and a row that `starts_row` refuses begun one word
-// earlier, and earlier again; nothing when the row above would be empty.
-std::optional<std::vector<std::size_t>> RowStarts(int first_column, int first_end, int prefix_column,
-                                                  int end, const Words& words, StartsRow starts_row) {
+// Where each row starts, as the index of its first word, into `starts`:
+// as many words as fit and at least one, and a row that `starts_row`
+// refuses begun one word earlier, and earlier again; false when the row
+// above would be empty.
+bool RowStarts(int first_column, int first_end, int prefix_column, int end, const Words& words,
+               StartsRow starts_row, std::vector<std::size_t>& starts) {
   // Words without a tab take a column a byte.
   const auto column_after = [&](int last, std::string_view word) {
     return words.tabs ? ColumnAfter(last, word) : last + static_cast<int>(word.size());
   };
   const std::span<const std::string_view> list = words.list;
-  std::vector<std::size_t> starts;
-  if (list.empty()) return starts;
+  starts.clear();
+  if (list.empty()) return true;
   starts.push_back(0);
   int column = column_after(first_column, list[0]);
   for (std::size_t k = 1; k < list.size(); ++k) {
@@ -56,13 +57,20 @@ std::optional<std::vector<std::size_t>> RowStarts(int first_column, int first_en
     }
     std::size_t start = k;
     while (starts_row && !starts_row(list.subspan(start))) {
-      if (start - 1 == starts.back()) return std::nullopt;
+      if (start - 1 == starts.back()) return false;
       --start;
     }
     starts.push_back(start);
     k = start;
     column = column_after(prefix_column, list[k]);
   }
+  return true;
+}
+
+// The row starts of a flow, kept from flow to flow so that their memory is
+// taken once.
+std::vector<std::size_t>& StartsBuffer() {
+  thread_local std::vector<std::size_t> starts;
   return starts;
 }
 
@@ -111,18 +119,19 @@ Rows WriteRows(std::string_view first_prefix, std::string_view prefix, const Wor
 
 Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
           const Words& words, std::string_view line_end) {
-  const std::optional<std::vector<std::size_t>> starts =
-      RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, nullptr);
-  return WriteRows(first_prefix, prefix, words, *starts, line_end);
+  std::vector<std::size_t>& starts = StartsBuffer();
+  RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, nullptr, starts);
+  return WriteRows(first_prefix, prefix, words, starts, line_end);
 }
 
 std::optional<Rows> FlowWhereRowsMayStart(std::string_view first_prefix, int first_end,
                                           std::string_view prefix, int end, const Words& words,
                                           std::string_view line_end, StartsRow starts_row) {
-  const std::optional<std::vector<std::size_t>> starts =
-      RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, starts_row);
-  if (!starts) return std::nullopt;
-  return WriteRows(first_prefix, prefix, words, *starts, line_end);
+  std::vector<std::size_t>& starts = StartsBuffer();
+  if (!RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, starts_row, starts)) {
+    return std::nullopt;
+  }
+  return WriteRows(first_prefix, prefix, words, starts, line_end);
 }
 
 }  // namespace corvenda

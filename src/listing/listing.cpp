@@ -95,10 +95,10 @@ std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout
     ListingEntry& line = listing.entries[k];
     if (kept > 0 && layout.lines[k].role == LineRole::kContinuation) {
       ListingEntry& above = listing.entries[kept - 1];
-      std::string rows(above.text.Bytes());
+      std::string rows = std::move(above.text).Release();
       rows += line_end;
       rows += line.text.Bytes();
-      above.text = Text(rows);
+      above.text = Text::Adopt(std::move(rows));
       above.exact = false;
       above.end = line.end;
       ++above.read_lines;
