@@ -49,7 +49,9 @@ void ShowOptions(Console& console) {
       Line("              are joined first"),
       Line("  --join[=C]  join continuation lines (spaces in the first 13 columns, or"),
       Line("              spaces, C, spaces) to the line above before the re-wrap"),
-      Line("  --max-lines=N  the most lines a listing may hold (1000; 0 for no limit)"),
+      Line("  --max-lines=N  the most lines a listing may hold (0 for no limit); without"),
+      Line("              it 1000 where the default rule re-wraps, none for the other"),
+      Line("              modes"),
       Line("  --layout    report the layout each listing is in; store nothing"),
       Line("  --keep-layout"),
       Line("              re-wrap a listing of another board's layout in that layout;"),
@@ -71,9 +73,10 @@ void ShowOptions(Console& console) {
       texts::kCrLf,
       Line("A negative number, -5 among them, is taken as 0."),
       texts::kCrLf,
-      Line("Exit status: 0 done, 1 a problem was reported, 2 an unknown option. With"),
-      Line("--check or --diff: 0 nothing would change, 1 some listing would, 2 a problem"),
-      Line("was reported or an unknown option given."),
+      Line("Exit status: 0 done, 1 a problem was reported or a listing left as it is,"),
+      Line("2 an unknown option. With --check or --diff: 0 nothing would change, 1 some"),
+      Line("listing would, 2 a problem was reported or an unknown option given. With"),
+      Line("--layout: 0 done, 2 a problem or an unknown option."),
   };
   for (const Text& line : lines) console.ShowText(line);
 }
