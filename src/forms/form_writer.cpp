@@ -29,13 +29,11 @@ std::string_view Trim(std::string_view text) {
 
 std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
 
-// The entry's line from byte `from` on, without what the padding of the
+// Appends the entry's line from byte `from` on, without what the padding of the
 // default rule and of --all-rows put in: a run of spaces with a space past
 // column 60 is one space, wherever the run starts.
-std::string WithoutPadding(std::string_view line, std::size_t from) {
+void AppendWithoutPadding(std::string_view line, std::size_t from, std::string& out) {
   constexpr auto kLastKept = static_cast<std::size_t>(kWrapColumn);
-  std::string out;
-  out.reserve(line.size() - from);
   // A single space stays what it is: only runs of two or more can change.
   const auto next_run = [&](std::size_t after) {
     for (std::size_t k = after; k + 1 < line.size(); ++k) {
@@ -52,7 +50,6 @@ std::string WithoutPadding(std::string_view line, std::size_t from) {
     at = end;
   }
   out.append(line.substr(at));
-  return out;
 }
 
 // Where an entry's description is on its lines: from its first line's
@@ -90,23 +87,29 @@ struct OneLineEntry {
 };
 
 OneLineEntry OneLineOf(const DescriptionRows& description) {
-  std::string joined(description.head);
-  const auto add = [&](std::string_view text) {
-    if (text.empty()) return;
-    if (joined.back() != ' ') joined += ' ';
-    joined += text;
-  };
-  add(TrimTrailing(description.first));
-  for (const std::string_view row : description.rest) add(row);
+  const std::string_view head = description.head;
+  const std::string_view first = TrimTrailing(description.first);
   OneLineEntry entry;
-  if (joined.size() == description.head.size()) {
-    entry.line = std::string(TrimTrailing(description.head));
+  if (first.empty() && description.rest.empty()) {
+    entry.line = std::string(TrimTrailing(head));
     entry.text = entry.line.size();
     return entry;
   }
-  entry.text = std::max(description.head.size(), std::string_view(joined).find_first_not_of(' ', description.head.size()));
-  entry.line = std::string(std::string_view(joined).substr(0, description.head.size())) +
-               WithoutPadding(joined, description.head.size());
+  // An entry of one row is its line as it stands, up to its last word.
+  std::string joined;
+  std::string_view line(head.data(), head.size() + first.size());
+  if (!description.rest.empty()) {
+    joined = line;
+    for (const std::string_view row : description.rest) {
+      if (joined.back() != ' ') joined += ' ';
+      joined += row;
+    }
+    line = joined;
+  }
+  entry.text = std::min(line.find_first_not_of(' ', head.size()), line.size());
+  entry.line.reserve(line.size());
+  entry.line = head;
+  AppendWithoutPadding(line, head.size(), entry.line);
   entry.line.erase(TrimTrailing(entry.line).size());
   return entry;
 }

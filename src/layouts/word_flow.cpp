@@ -74,54 +74,92 @@ std::vector<std::size_t>& StartsBuffer() {
   return starts;
 }
 
-Rows WriteRows(std::string_view first_prefix, std::string_view prefix, const Words& words,
-               std::span<const std::size_t> starts, std::string_view line_end) {
-  Rows rows;
-  rows.text.reserve(first_prefix.size() + 2 * words.list.size() * 6);
-  rows.text = first_prefix;
-  rows.count = 1;
-  // Words that stand one space apart in the listing, as most do, are
-  // copied a stretch at a time.
-  const char* stretch = nullptr;
-  const char* stretch_end = nullptr;
-  const auto flush = [&] {
-    if (stretch) rows.text.append(stretch, static_cast<std::size_t>(stretch_end - stretch));
-    stretch = nullptr;
-  };
-  const auto add = [&](std::string_view word, bool after_space) {
-    if (stretch && after_space && stretch_end + 1 == word.data() && *stretch_end == ' ') {
-      stretch_end = word.data() + word.size();
+// Writes rows of words into one text. Words that stand one space apart in
+// the listing, as most do, are copied a stretch at a time.
+class RowWriter {
+ public:
+  RowWriter(std::string_view first_prefix, std::size_t words) {
+    rows_.text.reserve(first_prefix.size() + 2 * words * 6);
+    rows_.text = first_prefix;
+    rows_.count = 1;
+  }
+  void Add(std::string_view word, bool after_space) {
+    if (stretch_ && after_space && stretch_end_ + 1 == word.data() && *stretch_end_ == ' ') {
+      stretch_end_ = word.data() + word.size();
       return;
     }
-    flush();
-    if (after_space) rows.text += ' ';
-    stretch = word.data();
-    stretch_end = word.data() + word.size();
-  };
+    Flush();
+    if (after_space) rows_.text += ' ';
+    stretch_ = word.data();
+    stretch_end_ = word.data() + word.size();
+  }
+  void NewRow(std::string_view line_end, std::string_view prefix) {
+    Flush();
+    rows_.text += line_end;
+    rows_.text += prefix;
+    ++rows_.count;
+  }
+  Rows Done() {
+    Flush();
+    return std::move(rows_);
+  }
+
+ private:
+  void Flush() {
+    if (stretch_) rows_.text.append(stretch_, static_cast<std::size_t>(stretch_end_ - stretch_));
+    stretch_ = nullptr;
+  }
+
+  Rows rows_;
+  const char* stretch_ = nullptr;
+  const char* stretch_end_ = nullptr;
+};
+
+Rows WriteRows(std::string_view first_prefix, std::string_view prefix, const Words& words,
+               std::span<const std::size_t> starts, std::string_view line_end) {
+  RowWriter writer(first_prefix, words.list.size());
   std::size_t next_start = 1;
   for (std::size_t k = 0; k < words.list.size(); ++k) {
-    if (next_start < starts.size() && starts[next_start] == k) {
-      flush();
-      rows.text += line_end;
-      rows.text += prefix;
-      ++rows.count;
+    const bool row_starts = next_start < starts.size() && starts[next_start] == k;
+    if (row_starts) {
+      writer.NewRow(line_end, prefix);
       ++next_start;
-      add(words.list[k], false);
-      continue;
     }
-    add(words.list[k], k != 0);
+    writer.Add(words.list[k], k != 0 && !row_starts);
   }
-  flush();
-  return rows;
+  return writer.Done();
 }
 
 }  // namespace
 
+// One pass: where nothing keeps a word from starting a row, each row
+// ends where the next word does not fit.
 Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
           const Words& words, std::string_view line_end) {
-  std::vector<std::size_t>& starts = StartsBuffer();
-  RowStarts(LastColumn(first_prefix), first_end, LastColumn(prefix), end, words, nullptr, starts);
-  return WriteRows(first_prefix, prefix, words, starts, line_end);
+  const auto column_after = [&](int last, std::string_view word) {
+    return words.tabs ? ColumnAfter(last, word) : last + static_cast<int>(word.size());
+  };
+  RowWriter writer(first_prefix, words.list.size());
+  int column = LastColumn(first_prefix);
+  const int prefix_column = LastColumn(prefix);
+  int limit = first_end;
+  for (std::size_t k = 0; k < words.list.size(); ++k) {
+    const std::string_view word = words.list[k];
+    if (k != 0) {
+      const int longer = column_after(column + 1, word);
+      if (longer <= limit) {
+        writer.Add(word, true);
+        column = longer;
+        continue;
+      }
+      writer.NewRow(line_end, prefix);
+      column = prefix_column;
+      limit = end;
+    }
+    writer.Add(word, false);
+    column = column_after(column, word);
+  }
+  return writer.Done();
 }
 
 std::optional<Rows> FlowWhereRowsMayStart(std::string_view first_prefix, int first_end,
