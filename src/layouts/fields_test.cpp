@@ -66,12 +66,6 @@ bool FieldsInFirstLines(const std::vector<std::string>& lines) {
   return carrying >= kLeastEntries;
 }
 
-std::string Bytes(const std::vector<std::string>& lines, std::string_view line_end) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + std::string(line_end);
-  return bytes;
-}
-
 // A line of pieces, each starting at its column.
 std::string Placed(const std::vector<std::pair<int, std::string>>& pieces) {
   std::string line;

@@ -3,7 +3,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace corvenda {
 
@@ -15,6 +17,13 @@ inline std::string At(std::initializer_list<std::pair<int, std::string>> pieces)
     line += text;
   }
   return line;
+}
+
+// The lines as a file holds them, each ended by `line_end`.
+inline std::string Bytes(const std::vector<std::string>& lines, std::string_view line_end) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + std::string(line_end);
+  return bytes;
 }
 
 }  // namespace corvenda

@@ -15,12 +15,6 @@
 namespace corvenda {
 namespace {
 
-std::string Bytes(const std::vector<std::string>& lines, std::string_view line_end) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + std::string(line_end);
-  return bytes;
-}
-
 // Where line `n` of `lines` ends in their file, its line end included.
 std::uint64_t EndOfLine(const std::vector<std::string>& lines, std::size_t n, std::string_view line_end) {
   std::uint64_t end = 0;

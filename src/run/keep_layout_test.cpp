@@ -14,12 +14,6 @@
 namespace corvenda {
 namespace {
 
-std::string Bytes(const std::vector<std::string>& lines, std::string_view line_end) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + std::string(line_end);
-  return bytes;
-}
-
 // A counter layout, rows marked "|" at column 32 with their text at 34:
 // a long title, nine entries with the counter (the second with a first
 // row to column 85) and, after them, a long entry without it.

@@ -14,12 +14,6 @@
 namespace corvenda {
 namespace {
 
-std::string Bytes(const std::vector<std::string>& lines, std::string_view line_end) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + std::string(line_end);
-  return bytes;
-}
-
 // A title and five counter entries, each with a row marked "|" at column
 // 32; with `long_names`, the third and the fifth have names of 13 bytes,
 // on lines 6 and 10.
