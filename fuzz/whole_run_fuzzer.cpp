@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::current_path(root);
   MemorySink sink;
   // Standard error, which takes what the report of --check and --diff on a
-  // file does not, and an unknown option's refusal.
+  // file does not, and the refusal of an option.
   MemoryOutputStream errors;
   int status = -1;
   {
@@ -271,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool done = out.ends_with("\x1b[31m Done\x1b[0m\r\n");
   const bool usage = out.ends_with(usage_end);
   const bool version = out.ends_with(" Release 1.00 of 22 December 2026\r\n");
-  const bool help = out.ends_with("was reported or an unknown option given.\r\n");
+  const bool help = out.ends_with("problem was reported or an option refused.\r\n");
   const bool diagnosed = errors.bytes().starts_with("corvenda: ") && errors.bytes().ends_with("\n");
   // --check and --diff end with their summary, or nothing on a board where
   // nothing would change; they say 1 when something would, 2 after a report.
@@ -281,12 +281,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // is reported as --quiet says even where help was asked for.
   std::optional<Real> number;
   try {
-    if (options.unknown.empty()) number = ReadSecondLineIndent(NormalizeCommandTail(options.rest));
+    if (!options.refused()) number = ReadSecondLineIndent(NormalizeCommandTail(options.rest));
   } catch (const Failure&) {
   }
-  const bool number_failed = options.unknown.empty() && !number;
-  if (!options.unknown.empty()) {
-    if (status != 2 || !errors.bytes().starts_with("corvenda: Unknown option: ")) std::abort();
+  const bool number_failed = !options.refused() && !number;
+  if (options.refused()) {
+    // One line, in the words of the refusal: the unknown word, or what is
+    // wrong with an option the program knows; red where colour is asked for.
+    const std::string said = "corvenda: " + options.refusal_words();
+    const std::string line = options.colour == ColourChoice::kAlways
+                                 ? "\x1b[31m" + said + "\x1b[0m\n"
+                                 : said + "\n";
+    if (status != 2 || errors.bytes() != line) std::abort();
   } else if (!options.stores()) {
     if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
   } else if ((options.keep_layout || options.rewrites()) && status == 1 && done && diagnosed) {
@@ -302,8 +308,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  // A tail that gives no indent fails before any area, and so does an
-  // unknown option; --check and --diff store nothing.
+  // A tail that gives no indent fails before any area, and so does a
+  // refused option; --check and --diff store nothing.
   const std::optional<Real> indent = options.stores() ? number : std::nullopt;
   std::size_t control_lines = 0;
   if (parts.size() >= 2) {

@@ -311,18 +311,35 @@ TEST(BoardFormsRunTest, TheDiffOfAFormPatchesTheListingAndToLeavesItAlone) {
 }
 
 TEST(BoardFormsRunTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--for=mystic", "5"}, {"--for=mystic", "--all-rows"}, {"--unwrap", "--lines"},
-           {"--for=mystic", "--join"}, {"--for=enigma", "--keep-layout"}, {"--layout", "--for=enigma"},
-           {"--for=mystic", "--unwrap"}, {"--for=mystic", "--for=mystic"}, {"--for=wildcat"},
-           {"--unwrap", "--width=70"}, {"--for=maximus", "--width=70"}, {"--to=FILES.OUT"},
-           {"--for=mystic", "--to=SUB\\FILES.OUT"}}) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--for=mystic", "5"}, "a form takes no number"},
+      {{"--for=mystic", "--all-rows"}, "--all-rows does not go with --for"},
+      {{"--unwrap", "--lines"}, "--lines does not go with --unwrap"},
+      {{"--for=mystic", "--join"}, "--join does not go with --for"},
+      {{"--for=enigma", "--keep-layout"}, "--keep-layout does not go with --for"},
+      {{"--layout", "--for=enigma"}, "--for does not go with --layout"},
+      {{"--for=mystic", "--unwrap"}, "--unwrap does not go with --for"},
+      {{"--for=mystic", "--for=mystic"}, "--for is given twice"},
+      {{"--FOR=wildcat"}, "--FOR takes synchronet, mystic, enigma or maximus"},
+      {{"--unwrap", "--width=70"}, "--width needs --keep-layout or a form with rows"},
+      {{"--for=maximus", "--width=70"}, "--width needs --keep-layout or a form with rows"},
+      {{"--for=mystic", "--width=39"}, "--width takes 40 to 255"},
+      {{"--to=FILES.SYN"}, "--to needs --for or --unwrap"},
+      {{"--for=mystic", "--to=SUB\\FILES.OUT"}, "--to takes a file name, not a path"},
+      {{"--unwrap", "--to=.."}, "--to takes a file name, not a path"},
+      {{"--unwrap=yes"}, "--unwrap takes no value"},
+  };
+  for (const Case& c : cases) {
     Board board;
     board.WriteOneArea("A", Sources()[0].bytes);
-    const RunResult run = board.Run(args);
-    EXPECT_EQ(run.status, 2) << args[0] << " " << args.back();
-    EXPECT_EQ(run.err, "corvenda: Unknown option: " + args.back() + "\n") << args[0];
-    EXPECT_EQ(board.Read("A/FILES.BBS"), Sources()[0].bytes);
+    const RunResult run = board.Run(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.out, "") << c.said;
+    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
+    EXPECT_EQ(board.Read("A/FILES.BBS"), Sources()[0].bytes) << c.said;
   }
 }
 

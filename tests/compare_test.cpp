@@ -378,6 +378,29 @@ TEST(CompareTest, UnknownOptionsAreRefusedAndTouchNothing) {
   }
 }
 
+// An option the program knows, with a value it does not take, is refused
+// in words that say so, and touches nothing either.
+TEST(CompareTest, AKnownOptionWithAValueItDoesNotTakeIsRefusedSaying) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--diff", "--color=Always"}, "--color takes auto, always or never"},
+      {{"--check", "--color"}, "--color takes auto, always or never"},
+      {{"--check=yes", "5"}, "--check takes no value"},
+      {{"--color=x", "--dry-run"}, "--color takes auto, always or never"},
+  };
+  for (const Case& c : cases) {
+    MixedBoard mixed;
+    const auto before = mixed.board.Snapshot();
+    const RunResult run = mixed.board.Run(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.out, "") << c.said;
+    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
+    EXPECT_EQ(mixed.board.Snapshot(), before) << c.said;
+  }
+}
+
 TEST(CompareTest, WordsThatAreNoOptionsKeepTheNumberRules) {
   // "-3" is a number, and "?" after an option is still the usage screen.
   struct Case {

@@ -134,17 +134,23 @@ TEST(ContinuationLinesTest, AJoinedEntryTooLongForATextLeavesTheListing) {
 }
 
 TEST(ContinuationLinesTest, TwoFormsOfOneOptionAreRefused) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--join", "--join=|", "5"},
-                                             {"--lines=|", "--lines=+", "5"},
-                                             {"--lines=a", "5"},
-                                             {"--max-lines=-1", "5"},
-                                             {"--max-lines=x", "5"}}) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--join", "--join=|", "5"}, "--join names two kinds of continuation lines"},
+      {{"--lines=|", "--LINES=+", "5"}, "--LINES names two kinds of continuation lines"},
+      {{"--lines=a", "5"}, "--lines takes one ASCII mark, not a letter or a digit"},
+      {{"--max-lines=-1", "5"}, "--max-lines takes 0 to 999999999"},
+      {{"--max-lines=x", "5"}, "--max-lines takes 0 to 999999999"},
+  };
+  for (const Case& c : cases) {
     Board board;
     board.WriteOneArea("AREA", SampleListing(), "AREA x\r\n");
-    const RunResult run = board.Run(args);
-    EXPECT_EQ(run.status, 2) << args[0] << " " << args[1];
-    EXPECT_EQ(board.Read(kListing), SampleListing());
+    const RunResult run = board.Run(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
+    EXPECT_EQ(board.Read(kListing), SampleListing()) << c.said;
   }
 }
 

@@ -303,15 +303,27 @@ TEST(LayoutsRunTest, AListingWithoutRoomForTextIsKeptAndNamed) {
 }
 
 TEST(LayoutsRunTest, TheLayoutOptionsAreRefusedWithWhatTheyDoNotServe) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--layout", "--check"}, {"--layout", "-q"}, {"--layout", "--keep-layout"},
-           {"--layout", "--lines"}, {"--width=80"}, {"--keep-layout", "--width=39"}}) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--layout", "--check"}, "--check does not go with --layout"},
+      {{"--layout", "-q"}, "-q does not go with --layout"},
+      {{"--diff", "--layout"}, "--layout does not go with --diff"},
+      {{"--layout", "--keep-layout"}, "--keep-layout does not go with --layout"},
+      {{"--layout", "--lines"}, "--lines does not go with --layout"},
+      {{"--width=80"}, "--width needs --keep-layout or a form with rows"},
+      {{"--keep-layout", "--width=39"}, "--width takes 40 to 255"},
+      {{"--keep-layout", "--Width=wide"}, "--Width takes 40 to 255"},
+  };
+  for (const Case& c : cases) {
     MixedBoard mixed;
     const auto before = mixed.board.Snapshot();
-    const RunResult run = mixed.board.Run(args);
-    EXPECT_EQ(run.status, 2) << args[0];
-    EXPECT_EQ(run.err, "corvenda: Unknown option: " + args.back() + "\n") << args[0];
-    EXPECT_EQ(mixed.board.Snapshot(), before);
+    const RunResult run = mixed.board.Run(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.out, "") << c.said;
+    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
+    EXPECT_EQ(mixed.board.Snapshot(), before) << c.said;
   }
 }
 

@@ -1,8 +1,11 @@
 #include "run/options.h"
 
 #include <algorithm>
-#include <cctype>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "run/command_tail.h"
 
@@ -43,13 +46,17 @@ std::optional<RuleContinuation> ContinuationNamed(std::optional<std::string_view
   return RuleContinuation{value->front()};
 }
 
-// Continuation lines named once more must be the same ones.
-bool TakeContinuation(std::optional<std::string_view> value,
-                      std::optional<RuleContinuation>& continuation) {
+// Continuation lines named once more must be the same ones. Gives the
+// words of a refusal, empty when the value is taken.
+std::string TakeContinuation(const std::string& name, std::optional<std::string_view> value,
+                             std::optional<RuleContinuation>& continuation) {
   const std::optional<RuleContinuation> named = ContinuationNamed(value);
-  if (!named || (continuation && *continuation != *named)) return false;
+  if (!named) return name + " takes one ASCII mark, not a letter or a digit";
+  if (continuation && *continuation != *named) {
+    return name + " names two kinds of continuation lines";
+  }
   continuation = named;
-  return true;
+  return {};
 }
 
 // Digits alone, up to the largest int.
@@ -61,83 +68,120 @@ std::optional<int> CountNamed(std::string_view value) {
   return std::stoi(std::string(value));
 }
 
-bool TakeValue(const std::string& option, std::string_view value, Options& options) {
+// The option an option word without a value sets; nothing for a word that
+// is no such option.
+bool* FlagNamed(const std::string& option, Options& options) {
+  if (option == "--check") return &options.check;
+  if (option == "--diff") return &options.diff;
+  if (option == "--all-rows") return &options.all_rows;
+  if (option == "--help" || option == "-h" || option == "/?" || option == "-?") {
+    return &options.help;
+  }
+  if (option == "--version") return &options.version;
+  if (option == "--quiet" || option == "-q") return &options.quiet;
+  if (option == "--layout") return &options.layout;
+  if (option == "--keep-layout") return &options.keep_layout;
+  if (option == "--unwrap") return &options.unwrap;
+  return nullptr;
+}
+
+// An option that takes a value, given one; one given without "=" has an
+// empty value. Gives the words of a refusal, empty when the value is taken,
+// and nothing for an option that takes no value.
+std::optional<std::string> TakeValue(const std::string& name, const std::string& option,
+                                     std::string_view value, Options& options) {
   if (option == "--color") {
     options.colour = ColourNamed(value);
-    return options.colour.has_value();
+    return options.colour ? "" : name + " takes auto, always or never";
   }
-  if (option == "--join") return TakeContinuation(value, options.join);
-  if (option == "--lines") return TakeContinuation(value, options.lines);
   if (option == "--max-lines") {
     const std::optional<int> count = CountNamed(value);
     if (count) options.max_lines = *count;
-    return count.has_value();
+    return count ? "" : name + " takes 0 to 999999999";
   }
   if (option == "--for") {
     // One board a run.
-    if (options.form) return false;
+    if (options.form) return name + " is given twice";
     options.form = BoardNamed(value);
-    return options.form.has_value();
+    return options.form ? "" : name + " takes synchronet, mystic, enigma or maximus";
   }
   if (option == "--to") {
     // One DOS name, beside the listing: no path.
     if (value.empty() || value.find_first_of("\\/:") != std::string_view::npos || value == "." ||
         value == "..") {
-      return false;
+      return name + " takes a file name, not a path";
     }
     options.to = value;
-    return true;
+    return "";
   }
   if (option == "--width") {
     const std::optional<int> width = CountNamed(value);
-    if (!width || *width < kLeastWidth || *width > kMostWidth) return false;
+    if (!width || *width < kLeastWidth || *width > kMostWidth) {
+      return name + " takes " + std::to_string(kLeastWidth) + " to " + std::to_string(kMostWidth);
+    }
     options.width = width;
-    return true;
+    return "";
   }
-  return false;
+  return std::nullopt;
 }
 
-// False for a word that is no option of the program. An option's name is
-// matched in any case, its value after "=" as it was typed.
-bool Take(std::string_view word, Options& options) {
+// What an option word comes to: nothing for a word that is no option of
+// the program, else the words of its refusal, empty when it is taken. An
+// option's name is matched in any case, its value after "=" as it was
+// typed; the words name the option as it was typed.
+std::optional<std::string> Take(std::string_view word, Options& options) {
   const std::size_t equals = word.find('=');
-  const std::string option = Lower(word.substr(0, equals));
-  if (equals != std::string_view::npos) return TakeValue(option, word.substr(equals + 1), options);
-  if (option == "--join") return TakeContinuation(std::nullopt, options.join);
-  if (option == "--lines") return TakeContinuation(std::nullopt, options.lines);
-  if (option == "--check") {
-    options.check = true;
-  } else if (option == "--diff") {
-    options.diff = true;
-  } else if (option == "--all-rows") {
-    options.all_rows = true;
-  } else if (option == "--help" || option == "-h" || option == "/?" || option == "-?") {
-    options.help = true;
-  } else if (option == "--version") {
-    options.version = true;
-  } else if (option == "--quiet" || option == "-q") {
-    options.quiet = true;
-  } else if (option == "--layout") {
-    options.layout = true;
-  } else if (option == "--keep-layout") {
-    options.keep_layout = true;
-  } else if (option == "--unwrap") {
-    options.unwrap = true;
-  } else {
-    return false;
+  const std::string name(word.substr(0, equals));
+  const std::string option = Lower(name);
+  const std::optional<std::string_view> value =
+      equals == std::string_view::npos ? std::nullopt : std::optional(word.substr(equals + 1));
+  if (option == "--join") return TakeContinuation(name, value, options.join);
+  if (option == "--lines") return TakeContinuation(name, value, options.lines);
+  if (std::optional<std::string> refusal = TakeValue(name, option, value.value_or(""), options)) {
+    return refusal;
   }
-  return true;
+  bool* const flag = FlagNamed(option, options);
+  if (!flag) return std::nullopt;
+  if (value) return name + " takes no value";
+  *flag = true;
+  return "";
 }
 
-// Whether the options taken so far go together: --layout reports and
-// re-wraps nothing.
-bool FitTogether(const Options& o) {
-  if (o.layout && (o.check || o.diff || o.quiet || o.keep_layout || o.all_rows || o.lines || o.join)) {
-    return false;
+// The options that do not go together, by the names --help gives them:
+// --layout reports and re-wraps nothing, and a form, of --for or
+// --unwrap, is a whole re-writing of its own.
+constexpr std::pair<std::string_view, std::string_view> kApart[] = {
+    {"--layout", "--check"},       {"--layout", "--diff"},        {"--layout", "--quiet"},
+    {"--layout", "--keep-layout"}, {"--layout", "--all-rows"},    {"--layout", "--lines"},
+    {"--layout", "--join"},        {"--for", "--unwrap"},         {"--for", "--all-rows"},
+    {"--for", "--lines"},          {"--for", "--join"},           {"--for", "--keep-layout"},
+    {"--for", "--layout"},         {"--unwrap", "--all-rows"},    {"--unwrap", "--lines"},
+    {"--unwrap", "--join"},        {"--unwrap", "--keep-layout"}, {"--unwrap", "--layout"},
+};
+
+// Whether the option of that name, as --help names it, was given.
+bool Given(const Options& o, std::string_view option) {
+  const std::pair<std::string_view, bool> given[] = {
+      {"--check", o.check},           {"--diff", o.diff},
+      {"--quiet", o.quiet},           {"--keep-layout", o.keep_layout},
+      {"--all-rows", o.all_rows},     {"--lines", o.lines.has_value()},
+      {"--join", o.join.has_value()}, {"--layout", o.layout},
+      {"--for", o.form.has_value()},  {"--unwrap", o.unwrap},
+  };
+  return std::any_of(std::begin(given), std::end(given),
+                     [option](const auto& g) { return g.first == option && g.second; });
+}
+
+// The first option given that the one of `name`, just taken, does not go
+// with; those taken before it go together.
+std::optional<std::string_view> Against(const Options& o, const std::string& name) {
+  const std::string lower = Lower(name);
+  const std::string_view option = lower == "-q" ? "--quiet" : std::string_view(lower);
+  for (const auto& [one, other] : kApart) {
+    if (one == option && Given(o, other)) return other;
+    if (other == option && Given(o, one)) return one;
   }
-  // A form is a whole re-writing of its own.
-  const bool forms = o.rewrites();
-  return !forms || !((o.form && o.unwrap) || o.all_rows || o.lines || o.join || o.keep_layout || o.layout);
+  return std::nullopt;
 }
 
 // What --width and --to need: --width sets the rows of --keep-layout and of
@@ -149,13 +193,17 @@ bool Served(const Options& o, bool width) {
 
 }  // namespace
 
-// An option that does not go with those before it is refused as one the
-// program does not know, and so is --width without --keep-layout, whose
-// rows it sets, each named by the option word as typed.
+// The first problem in the order the words stand is the one told: a word
+// the program does not know, or one it knows that it refuses, given with a
+// value it does not take or beside an option it does not go with. What
+// needs another option, which may stand after it, is looked at last.
 Options ReadOptions(std::string_view tail) {
   tail = CutCommandTail(tail);
   Options options;
-  std::string width_word, to_word;
+  const auto refuse = [&options](std::string words) {
+    if (!options.refused()) options.refusal = std::move(words);
+  };
+  std::string width_name, to_name;
   std::size_t at = 0;
   while (at < tail.size()) {
     if (tail[at] == ' ') {
@@ -171,21 +219,28 @@ Options ReadOptions(std::string_view tail) {
       continue;
     }
     const bool had_width = options.width.has_value();
-    if (!Take(word, options)) {
-      if (options.unknown.empty()) options.unknown = word;
+    const std::optional<std::string> refusal = Take(word, options);
+    if (!refusal) {
+      if (!options.refused()) options.unknown = word;
       continue;
     }
-    if (!had_width && options.width) width_word = word;
-    if (to_word.empty() && !options.to.empty()) to_word = word;
-    if (!FitTogether(options) && options.unknown.empty()) options.unknown = word;
+    if (!refusal->empty()) {
+      refuse(*refusal);
+      continue;
+    }
+    const std::string name(word.substr(0, word.find('=')));
+    if (!had_width && options.width) width_name = name;
+    if (to_name.empty() && !options.to.empty()) to_name = name;
+    if (const std::optional<std::string_view> other = Against(options, name)) {
+      refuse(name + " does not go with " + std::string(*other));
+    }
   }
   // --width and --to may stand before the option they serve.
-  if (options.unknown.empty() && options.width && !Served(options, true)) options.unknown = width_word;
-  if (options.unknown.empty() && !options.to.empty() && !Served(options, false)) options.unknown = to_word;
-  // A form takes no number.
-  if (options.unknown.empty() && options.rewrites() && !options.rest.empty()) {
-    options.unknown = options.rest.substr(0, options.rest.find(' '));
+  if (options.width && !Served(options, true)) {
+    refuse(width_name + " needs --keep-layout or a form with rows");
   }
+  if (!options.to.empty() && !Served(options, false)) refuse(to_name + " needs --for or --unwrap");
+  if (options.rewrites() && !options.rest.empty()) refuse("a form takes no number");
   return options;
 }
 

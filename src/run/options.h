@@ -61,13 +61,24 @@ struct Options {
   // under this DOS name, and the listing stays as it is.
   std::string to;
   // The first option word the program does not know, as it was typed;
-  // empty when there is none.
+  // empty when there is none, or when a refusal came before it.
   std::string unknown;
+  // Why an option the program knows was refused, given where it does not
+  // apply or with a value it does not take: the words the run says, naming
+  // the option as it was typed. Empty when there is none, or when an
+  // unknown word came before it.
+  std::string refusal;
   // The tail without its option words: the words of the number, each as it
   // was typed, parted by single spaces.
   std::string rest;
 
   friend bool operator==(const Options&, const Options&) = default;
+  // Whether the tail is refused: nothing is opened, and the status is 2.
+  bool refused() const { return !unknown.empty() || !refusal.empty(); }
+  // What the run says of a refused tail.
+  std::string refusal_words() const {
+    return refusal.empty() ? "Unknown option: " + unknown : refusal;
+  }
   bool stores() const { return !check && !diff && !layout; }
   // Whether a run writes its listings anew: in a board's form, or unwrapped.
   bool rewrites() const { return form || unwrap; }

@@ -37,7 +37,7 @@ inline constexpr int kExitFailure = 1;
 // --check and --diff: some listing would change.
 inline constexpr int kExitWouldChange = 1;
 // --check and --diff after a problem report or a fatal notice, and every
-// run given an option it does not know.
+// run whose options are refused.
 inline constexpr int kExitTrouble = 2;
 // A run that a stop request ended early exits with this plus the signal
 // number, as a shell reports a program that a signal ended.

@@ -80,13 +80,13 @@ int Run::Steps(std::string_view command_tail) {
         plan_.PrepareScreen();
         ShowVersion(plan_.console());
         break;
-      case Request::kUnknownOption:
+      case Request::kRefusedOption:
         if (plan_.RefusalOnScreen()) {
-          RefuseOption(plan_.console(), options_.unknown);
+          RefuseOption(plan_.console(), options_.refusal_words());
           ShowUsage(plan_.console());
           Finish();
         } else {
-          plan_.Diagnose("Unknown option: " + options_.unknown);
+          plan_.Diagnose(options_.refusal_words());
         }
         return kExitTrouble;
       case Request::kTrimmingRun:
@@ -110,15 +110,16 @@ int Run::Steps(std::string_view command_tail) {
 Run::Request Run::StartUp(std::string_view command_tail) {
   run_stage_ = RunStage::kStartUp;
   options_ = ReadOptions(command_tail);
-  // An option the program does not know is refused before the number is
-  // read and before any file is opened.
+  // An option the program does not know, or one it refuses where it is
+  // given, is refused before the number is read and before any file is
+  // opened.
   std::optional<Text> tail;
-  if (options_.unknown.empty()) {
+  if (!options_.refused()) {
     tail = NormalizeCommandTail(options_.rest);
     rule_ = RewrapRule(ReadSecondLineIndent(*tail), options_.all_rows, options_.joined(),
                        options_.lines);
   }
-  if (!tail) return Request::kUnknownOption;
+  if (!tail) return Request::kRefusedOption;
   if (plan_.PreparesScreenAtStart()) plan_.PrepareScreen();
   if (options_.help) return Request::kHelp;
   if (AsksForUsage(*tail)) return Request::kUsage;

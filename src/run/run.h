@@ -36,7 +36,7 @@ class Run {
   int Main(std::string_view command_tail);
 
  private:
-  enum class Request { kTrimmingRun, kUsage, kHelp, kVersion, kUnknownOption };
+  enum class Request { kTrimmingRun, kUsage, kHelp, kVersion, kRefusedOption };
 
   // Main without the last look at the screen's output.
   int Steps(std::string_view command_tail);

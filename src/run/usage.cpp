@@ -74,15 +74,15 @@ void ShowOptions(Console& console) {
       Line("A negative number, -5 among them, is taken as 0."),
       texts::kCrLf,
       Line("Exit status: 0 done, 1 a problem was reported or a listing left as it is,"),
-      Line("2 an unknown option. With --check or --diff: 0 nothing would change, 1 some"),
-      Line("listing would, 2 a problem was reported or an unknown option given. With"),
-      Line("--layout: 0 done, 2 a problem or an unknown option."),
+      Line("2 an option was refused. With --check or --diff: 0 nothing would change, 1"),
+      Line("some listing would, 2 a problem was reported or an option refused. With"),
+      Line("--layout: 0 done, 2 a problem or an option refused."),
   };
   for (const Text& line : lines) console.ShowText(line);
 }
 
-void RefuseOption(Console& console, std::string_view option) {
-  console.ShowText(texts::kEsc + Text("[31mUnknown option: ") + Text(option) + texts::kCrLf);
+void RefuseOption(Console& console, std::string_view words) {
+  console.ShowText(texts::kEsc + Text("[31m") + Text(words) + texts::kCrLf);
 }
 
 void ShowVersion(Console& console) {

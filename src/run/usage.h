@@ -1,5 +1,5 @@
 // The usage screen and what goes with it: the options of --help, the
-// version line, and the refusal of an option the program does not know.
+// version line, and the refusal of an option.
 #pragma once
 
 #include <string_view>
@@ -13,7 +13,7 @@ void ShowUsage(Console& console);
 // the old one did not have.
 void ShowOptions(Console& console);
 void ShowVersion(Console& console);
-// The option as it was typed.
-void RefuseOption(Console& console, std::string_view option);
+// The words of the refusal, which name the option as it was typed.
+void RefuseOption(Console& console, std::string_view words);
 
 }  // namespace corvenda
