@@ -223,6 +223,23 @@ TEST_F(TerminalTest, AProblemOfACheckIntoAFileIsDrawnThroughStandardError) {
   ExpectTerminalGivenBack();
 }
 
+// A refused option is drawn in red over the usage screen, in words that
+// say what is wrong with it.
+TEST_F(TerminalTest, ARefusedOptionIsSaidOverTheUsageScreen) {
+  const struct {
+    const char* arguments;
+    std::string said;
+  } cases[] = {{"--width=39", "--width takes 40 to 255"},
+               {"--dry-run", "Unknown option: --dry-run"}};
+  for (const auto& c : cases) {
+    TerminalPane& pane = Open(80, 25);
+    ASSERT_EQ(Run("top", c.arguments), 2) << c.said;
+    EXPECT_EQ(pane.Rows(), Join(Join({c.said}, kUsageRows), {"$"}));
+    EXPECT_EQ(Foregrounds(pane.Rows(true))[0], Colours({{kRed, static_cast<int>(c.said.size())}}));
+    ExpectTerminalGivenBack();
+  }
+}
+
 TEST_F(TerminalTest, UsageScreen) {
   TerminalPane& pane = Open(80, 24);
   ASSERT_EQ(Run("bottom", "'?'"), 0);
