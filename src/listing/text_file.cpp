@@ -58,7 +58,7 @@ char LineByte(LineEnds ends) { return ends == LineEnds::kCrLf ? kCarriageReturn 
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file)
     : file_(std::move(file)),
-      buffer_(GuardMemory([] { return std::make_unique<char[]>(kBufferSize); })) {}
+      buffer_(GuardMemory([] { return std::make_unique_for_overwrite<char[]>(kBufferSize); })) {}
 
 TextFileReader::TextFileReader(std::unique_ptr<InputFile> file, LineEnds ends)
     : TextFileReader(std::move(file)) {
