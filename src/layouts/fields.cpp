@@ -62,28 +62,93 @@ bool IsMonthName(std::string_view word) {
   return std::find(std::begin(kMonths), std::end(kMonths), lower) != std::end(kMonths);
 }
 
-// MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY, DD-Mon-YY.
+bool DigitsAt(std::string_view word, std::initializer_list<std::size_t> places) {
+  return std::all_of(places.begin(), places.end(),
+                     [&](std::size_t at) { return IsDigit(word[at]); });
+}
+
+bool DayMonth(int day, int month) { return day >= 1 && day <= 31 && month >= 1 && month <= 12; }
+
+// MM/DD/YYYY, the date that may have a time after it.
+bool IsExportDate(std::string_view word) {
+  return word.size() == 10 && DigitsAt(word, {0, 1, 3, 4, 6, 7, 8, 9}) && word[2] == '/' &&
+         word[5] == '/' && DayMonth(TwoDigits(word, 3), TwoDigits(word, 0));
+}
+
+// MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY, DD-Mon-YY, MM/DD/YYYY.
 bool IsDate(std::string_view word) {
-  const auto digits_at = [&](std::initializer_list<std::size_t> places) {
-    return std::all_of(places.begin(), places.end(), [&](std::size_t at) { return IsDigit(word[at]); });
-  };
-  const auto day_month = [](int day, int month) {
-    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
-  };
-  if (word.size() == 8 && digits_at({0, 1, 3, 4, 6, 7})) {
+  if (word.size() == 8 && DigitsAt(word, {0, 1, 3, 4, 6, 7})) {
     if ((word[2] == '-' && word[5] == '-') || (word[2] == '/' && word[5] == '/')) {
-      return day_month(TwoDigits(word, 3), TwoDigits(word, 0));
+      return DayMonth(TwoDigits(word, 3), TwoDigits(word, 0));
     }
-    if (word[2] == '.' && word[5] == '.') return day_month(TwoDigits(word, 0), TwoDigits(word, 3));
+    if (word[2] == '.' && word[5] == '.') return DayMonth(TwoDigits(word, 0), TwoDigits(word, 3));
     return false;
   }
-  if (word.size() == 10 && digits_at({0, 1, 3, 4, 6, 7, 8, 9}) && word[2] == '-' && word[5] == '-') {
-    return day_month(TwoDigits(word, 3), TwoDigits(word, 0));
+  if (word.size() == 10 && DigitsAt(word, {0, 1, 3, 4, 6, 7, 8, 9}) && word[2] == '-' &&
+      word[5] == '-') {
+    return DayMonth(TwoDigits(word, 3), TwoDigits(word, 0));
   }
-  if (word.size() == 9 && digits_at({0, 1, 7, 8}) && word[2] == '-' && word[6] == '-') {
+  if (word.size() == 9 && DigitsAt(word, {0, 1, 7, 8}) && word[2] == '-' && word[6] == '-') {
     return TwoDigits(word, 0) >= 1 && TwoDigits(word, 0) <= 31 && IsMonthName(word.substr(3, 3));
   }
-  return false;
+  return IsExportDate(word);
+}
+
+// HH:MM, from 00:00 to 23:59.
+bool IsTime(std::string_view word) {
+  return word.size() == 5 && DigitsAt(word, {0, 1, 3, 4}) && word[2] == ':' &&
+         TwoDigits(word, 0) <= 23 && TwoDigits(word, 3) <= 59;
+}
+
+// Whether `word` is `lower` in any letter case.
+bool IsWordInAnyCase(std::string_view word, std::string_view lower) {
+  return word.size() == lower.size() &&
+         std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+bool IsMeridiem(std::string_view word) {
+  return IsWordInAnyCase(word, "am") || IsWordInAnyCase(word, "pm");
+}
+
+bool IsSizeUnit(std::string_view word) {
+  return IsWordInAnyCase(word, "bytes") || IsWordInAnyCase(word, "kb") ||
+         IsWordInAnyCase(word, "mb");
+}
+
+// Where the word of `line` that starts at `at` ends: at the next space.
+std::size_t WordEnd(std::string_view line, std::size_t at) {
+  return std::min(line.find(' ', at), line.size());
+}
+
+// The word one space after `end`, where a word ends; empty when there is
+// none or more spaces stand between.
+std::string_view WordAfter(std::string_view line, std::size_t end) {
+  if (end + 1 >= line.size() || line[end] != ' ' || line[end + 1] == ' ') return {};
+  return line.substr(end + 1, WordEnd(line, end + 1) - end - 1);
+}
+
+// Where a field whose first word ends at `end` ends: further on for a
+// date with a time, or a size with its unit.
+std::size_t FieldEnd(std::string_view line, std::string_view word, FieldKind kind,
+                     std::size_t end) {
+  const auto take = [&](bool (*is)(std::string_view)) {
+    const std::string_view next = WordAfter(line, end);
+    if (next.empty() || !is(next)) return false;
+    end += 1 + next.size();
+    return true;
+  };
+  switch (kind) {
+    case FieldKind::kCounter: break;
+    case FieldKind::kSize:
+      if (IsDigit(word.back())) take(IsSizeUnit);
+      break;
+    case FieldKind::kDate:
+      if (IsExportDate(word) && take(IsTime)) take(IsMeridiem);
+      break;
+  }
+  return end;
 }
 
 std::optional<FieldKind> FieldKindOf(std::string_view word) {
@@ -116,9 +181,10 @@ std::vector<FieldWord> FieldWordsOf(std::string_view line) {
   std::size_t at = SkipSpaces(line, line.find(' ') == std::string_view::npos ? line.size()
                                                                                  : line.find(' '));
   while (at < line.size()) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    const std::optional<FieldKind> kind = FieldKindOf(line.substr(at, end - at));
+    const std::string_view word = line.substr(at, WordEnd(line, at) - at);
+    const std::optional<FieldKind> kind = FieldKindOf(word);
     if (!kind) break;
+    const std::size_t end = FieldEnd(line, word, *kind, at + word.size());
     const int column = ColumnOf(line, *kind == FieldKind::kSize ? end - 1 : at);
     words.push_back({{*kind, column}, end});
     at = SkipSpaces(line, end);

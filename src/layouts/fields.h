@@ -5,6 +5,14 @@
 //   size     digits, with "," between thousands, or digits and K
 //   date     MM-DD-YY, MM/DD/YY, MM-DD-YYYY, DD.MM.YY or DD-Mon-YY
 //
+// and the fields of several words that today's boards and tools export,
+// each word one space after the one before:
+//
+//   size     digits (with "," between thousands), then Bytes, KB or MB in
+//            any letter case: "11258 Bytes"
+//   date     MM/DD/YYYY, maybe a time HH:MM, and after a time maybe AM or
+//            PM in any letter case: "12/15/2010 06:34 PM"
+//
 // A size is placed by its last column (it is right-aligned), the others by
 // their first.
 #pragma once
@@ -28,7 +36,8 @@ struct Field {
   friend auto operator<=>(const Field&, const Field&) = default;
 };
 
-// A word after an entry's name that reads as a field, with where it ends.
+// A word after an entry's name, or words, that read as a field, with where
+// the field ends.
 struct FieldWord {
   Field field;
   std::size_t end;

@@ -223,5 +223,75 @@ TEST(MayCarryFieldsTest, ReadsLinesToTheirCr) {
   }
 }
 
+// The fields read after a name, each as its kind and its words.
+using Read = std::vector<std::pair<std::string, std::string>>;
+
+std::string KindOf(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::kCounter: return "counter";
+    case FieldKind::kSize: return "size";
+    case FieldKind::kDate: return "date";
+  }
+  return {};
+}
+
+Read ReadAfterName(const std::string& line) {
+  Read read;
+  std::size_t from = line.find(' ');
+  for (const FieldWord& word : FieldWordsOf(line)) {
+    const std::size_t start = line.find_first_not_of(' ', from);
+    read.emplace_back(KindOf(word.field.kind), line.substr(start, word.end - start));
+    from = word.end;
+  }
+  return read;
+}
+
+const std::string kCounter = "counter", kSize = "size", kDate = "date";
+
+TEST(FieldWordsTest, ReadsEachFieldAsOneWhateverItsWords) {
+  const std::pair<const char*, Read> cases[] = {
+      // The words of one field each.
+      {"[12]  12,345  06-14-93 x", {{kCounter, "[12]"}, {kSize, "12,345"}, {kDate, "06-14-93"}}},
+      {"340K 28-Apr-93 04/28/93 28.04.93",
+       {{kSize, "340K"}, {kDate, "28-Apr-93"}, {kDate, "04/28/93"}, {kDate, "28.04.93"}}},
+      {"12-15-2010 06:34 PM", {{kDate, "12-15-2010"}}},
+      {"04/28/93 06:34 PM", {{kDate, "04/28/93"}}},
+      // The fields of several words that exports carry.
+      {"12/15/2010 06:34 PM  11258 Bytes",
+       {{kDate, "12/15/2010 06:34 PM"}, {kSize, "11258 Bytes"}}},
+      {"12/15/2010 23:59 rest", {{kDate, "12/15/2010 23:59"}}},
+      {"12/15/2010  340 KB", {{kDate, "12/15/2010"}, {kSize, "340 KB"}}},
+      {"01/31/1999 12:00 am 7 mb", {{kDate, "01/31/1999 12:00 am"}, {kSize, "7 mb"}}},
+      {"12,345 BYTES  1 kB", {{kSize, "12,345 BYTES"}, {kSize, "1 kB"}}},
+      // Near misses: what reads as no field, or as a shorter one.
+      {"13/45/2010 06:34 PM", {}},
+      {"12/32/2010", {}},
+      {"12/15/2010 25:00", {{kDate, "12/15/2010"}}},
+      {"12/15/2010 06:60 PM", {{kDate, "12/15/2010"}}},
+      {"12/15/2010 06:34PM", {{kDate, "12/15/2010"}}},
+      {"12/15/2010  06:34 PM", {{kDate, "12/15/2010"}}},
+      {"12/15/2010 PM", {{kDate, "12/15/2010"}}},
+      {"12/15/2010 06:34 PMs", {{kDate, "12/15/2010 06:34"}}},
+      {"06:34 PM", {}},
+      {"Bytes", {}},
+      {"11258  Bytes", {{kSize, "11258"}}},
+      {"11258 Bytesize", {{kSize, "11258"}}},
+      {"340K Bytes", {{kSize, "340K"}}},
+      {"12,34 Bytes", {}},
+  };
+  for (const auto& [after_name, fields] : cases) {
+    EXPECT_EQ(ReadAfterName(std::string("2all.zip  ") + after_name), fields) << after_name;
+  }
+}
+
+// A size stands by its last column, its unit's; a date by its first.
+TEST(FieldWordsTest, PlacesASizeByItsUnitsLastColumn) {
+  const std::vector<FieldWord> words = FieldWordsOf("2all.zip  12/15/2010 06:34 PM  11258 Bytes");
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].field, (Field{FieldKind::kDate, 11}));
+  EXPECT_EQ(words[1].field, (Field{FieldKind::kSize, 42}));
+  EXPECT_EQ(words[1].end, 42u);
+}
+
 }  // namespace
 }  // namespace corvenda
