@@ -178,24 +178,34 @@ bool StartsWithName(std::string_view line) {
 
 std::vector<FieldWord> FieldWordsOf(std::string_view line) {
   std::vector<FieldWord> words;
-  std::size_t at = SkipSpaces(line, line.find(' ') == std::string_view::npos ? line.size()
-                                                                                 : line.find(' '));
+  // Where the word before ends: the name, then each field.
+  std::size_t before = std::min(line.find(' '), line.size());
+  std::size_t at = SkipSpaces(line, before);
   while (at < line.size()) {
     const std::string_view word = line.substr(at, WordEnd(line, at) - at);
     const std::optional<FieldKind> kind = FieldKindOf(word);
     if (!kind) break;
     const std::size_t end = FieldEnd(line, word, *kind, at + word.size());
     const int column = ColumnOf(line, *kind == FieldKind::kSize ? end - 1 : at);
-    words.push_back({{*kind, column}, end});
+    words.push_back({{*kind, column}, end, ColumnOf(line, at) - ColumnOf(line, before)});
+    before = end;
     at = SkipSpaces(line, end);
   }
   return words;
 }
 
+Field FieldWord::In(FieldPlace place) const {
+  switch (place) {
+    case FieldPlace::kColumn: return field;
+    case FieldPlace::kAfterName: return {field.kind, after, place};
+  }
+  return field;
+}
+
 bool Carries(const std::vector<FieldWord>& words, const std::vector<Field>& fields) {
   if (words.size() < fields.size()) return false;
   for (std::size_t k = 0; k < fields.size(); ++k) {
-    if (!(words[k].field == fields[k])) return false;
+    if (!(words[k].In(fields[k].place) == fields[k])) return false;
   }
   return true;
 }
@@ -222,7 +232,9 @@ bool MayCarryFields(std::string_view bytes) {
     // Most descriptions start with a letter: no field to look for.
     if (after == line.size() || (!IsDigit(line[after]) && line[after] != '[')) continue;
     const std::vector<FieldWord> words = FieldWordsOf(line);
-    if (!words.empty()) ++first_fields[words.front().field];
+    if (words.empty()) continue;
+    ++first_fields[words.front().field];
+    ++first_fields[words.front().In(FieldPlace::kAfterName)];
   }
   return std::any_of(first_fields.begin(), first_fields.end(),
                      [](const auto& seen) { return seen.second >= kLeastEntries; });

@@ -14,7 +14,10 @@
 //            PM in any letter case: "12/15/2010 06:34 PM"
 //
 // A size is placed by its last column (it is right-aligned), the others by
-// their first.
+// their first. The exports put their fields right after the name, two
+// spaces on, wherever the name ends: a listing's fields stand either at
+// their columns or after the name, each as many columns after the word
+// before it.
 #pragma once
 
 #include <compare>
@@ -30,17 +33,31 @@ inline constexpr int kLeastEntries = 5;
 
 enum class FieldKind : unsigned char { kCounter, kSize, kDate };
 
+enum class FieldPlace : unsigned char {
+  kColumn,     // at its column, whatever the name
+  kAfterName,  // after the name, or the field after it, by its columns
+};
+
 struct Field {
   FieldKind kind;
+  // At its column: the column. After the name: the columns from the end
+  // of the word before it, the name or the field before, to its start (2
+  // for two spaces).
   int column;
+  FieldPlace place = FieldPlace::kColumn;
   friend auto operator<=>(const Field&, const Field&) = default;
 };
 
 // A word after an entry's name, or words, that read as a field, with where
 // the field ends.
 struct FieldWord {
-  Field field;
+  Field field;  // at its column
   std::size_t end;
+  // The columns from the end of the word before it to its start.
+  int after = 0;
+
+  // The field as it stands in `place`.
+  Field In(FieldPlace place) const;
 };
 
 // A file name stands at column 1: a run of bytes other than spaces. A
@@ -56,12 +73,12 @@ bool IsRule(std::string_view line);
 // they do.
 std::vector<FieldWord> FieldWordsOf(std::string_view line);
 
-// Whether `words` begin with exactly `fields`.
+// Whether `words` begin with exactly `fields`, each in its place.
 bool Carries(const std::vector<FieldWord>& words, const std::vector<Field>& fields);
 
 // Whether a listing's bytes may carry fields: at least five of its first
-// fifty named lines start with the same field at the same column. Cheap,
-// for a run that names only such layouts.
+// fifty named lines start with the same field at the same column, or as
+// far after the name. Cheap, for a run that names only such layouts.
 bool MayCarryFields(std::string_view bytes);
 
 }  // namespace corvenda

@@ -293,5 +293,38 @@ TEST(FieldWordsTest, PlacesASizeByItsUnitsLastColumn) {
   EXPECT_EQ(words[1].end, 42u);
 }
 
+// The cheap look that --check takes before it reads a layout.
+TEST(FieldWordsTest, MayCarryFieldsAtTheirColumnsOrAfterTheName) {
+  static const char* const kNames[] = {"2all.zip", "4btmutil.zip", "a.zip", "MTR200B.ZIP",
+                                       "xset421.zip"};
+  using Entry = std::string (*)(const std::string& name);
+  const auto listing = [](int count, Entry entry) {
+    std::string bytes;
+    for (int n = 0; n < count; ++n) {
+      bytes += entry(kNames[n % 5]) + "\r\n" + std::string(33, ' ') + "more\r\n";
+    }
+    return bytes;
+  };
+  const Entry exported = [](const std::string& name) {
+    return name + "  12/15/2010 06:34 PM  11258 Bytes";
+  };
+  const Entry counted = [](const std::string& name) {
+    return At({{1, name}, {15, "[4]"}, {20, "DOOM"}});
+  };
+  const Entry described = [](const std::string& name) {
+    return At({{1, name}, {14, "3D shooter, 1994"}});
+  };
+  const Entry lettered = [](const std::string& name) {
+    return At({{1, name}, {14, "Bytes and more"}});
+  };
+  const std::pair<std::string, bool> cases[] = {
+      {listing(5, exported), true},   {listing(4, exported), false}, {listing(5, counted), true},
+      {listing(5, described), false}, {listing(50, lettered), false},
+  };
+  for (const auto& [bytes, may] : cases) {
+    EXPECT_EQ(MayCarryFields(bytes), may) << bytes.substr(0, 60);
+  }
+}
+
 }  // namespace
 }  // namespace corvenda

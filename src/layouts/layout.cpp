@@ -55,7 +55,9 @@ std::size_t DescriptionStart(std::string_view line, const std::vector<FieldWord>
 
 // The fields of the listing: the longest run of fields that at least five
 // entries, and nine in ten of those from the first that carries it on,
-// carry at the same columns. Entries before that first are titles.
+// carry at the same columns, or as far after the name; fields after the
+// name only when their run is the longer. Entries before that first are
+// titles.
 std::vector<Field> ListingFields(const std::vector<NamedLine>& lines) {
   struct Seen {
     std::size_t first;
@@ -64,24 +66,27 @@ std::vector<Field> ListingFields(const std::vector<NamedLine>& lines) {
   std::map<std::vector<Field>, Seen> runs;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (!lines[k].named) continue;
-    std::vector<Field> run;
-    for (const FieldWord& word : lines[k].words) {
-      run.push_back(word.field);
-      auto [at, fresh] = runs.try_emplace(run, Seen{k, 0});
-      ++at->second.count;
+    for (const FieldPlace place : {FieldPlace::kColumn, FieldPlace::kAfterName}) {
+      std::vector<Field> run;
+      for (const FieldWord& word : lines[k].words) {
+        run.push_back(word.In(place));
+        auto [at, fresh] = runs.try_emplace(run, Seen{k, 0});
+        ++at->second.count;
+      }
     }
   }
   // Named lines from each line on.
   std::vector<std::size_t> named_from(lines.size() + 1, 0);
   for (std::size_t k = lines.size(); k-- > 0;) named_from[k] = named_from[k + 1] + (lines[k].named ? 1 : 0);
-  std::vector<Field> best;
+  std::vector<Field> at_columns, after_name;
   for (const auto& [run, seen] : runs) {
     if (static_cast<int>(seen.count) < kLeastEntries || !MostOf(seen.count, named_from[seen.first])) {
       continue;
     }
+    std::vector<Field>& best = run.front().place == FieldPlace::kColumn ? at_columns : after_name;
     if (run.size() > best.size()) best = run;
   }
-  return best;
+  return after_name.size() > at_columns.size() ? after_name : at_columns;
 }
 
 // The fields of a listing of `own` layout, however few its entries: every

@@ -10,13 +10,16 @@
 //                                     and a host mode. Shareware.
 //   GOAT.ZIP      04/28/93 PCX pictures of a goat
 //    PCX pictures of a goat, 16 colours, for a paint program
+//   2all.zip  12/15/2010 06:34 PM  11258 Bytes
+//                                    2all v1.00, archive converter
 //
 // A listing has fields when at least 5 of its entries, and 9 in 10 of them,
-// carry the same fields at the same columns; it continues its entries when
-// at least 5 of them have continuation lines and 9 in 10 of the indented
-// lines directly under entries share one kind. A listing with neither is a
-// QuickBBS listing. Columns count from 1; a tab counts to the next multiple
-// of 8.
+// carry the same fields at the same columns, or right after the name the
+// same columns apart wherever the name ends (as exports have them); it
+// continues its entries when at least 5 of them have continuation lines
+// and 9 in 10 of the indented lines directly under entries share one kind.
+// A listing with neither is a QuickBBS listing. Columns count from 1; a
+// tab counts to the next multiple of 8.
 #pragma once
 
 #include <cstddef>

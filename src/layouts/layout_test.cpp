@@ -24,6 +24,57 @@ TEST(ReadLayoutTest, FindsEachLayout) {
   for (const LayoutCase& c : ListingsOfEachLayout()) EXPECT_EQ(WordsOf(c.lines), c.words) << c.what;
 }
 
+// An export puts its fields two spaces after the name, wherever the name
+// ends; fields that stand at their columns too are taken there.
+TEST(ReadLayoutTest, TakesFieldsRightAfterTheNameWhereverItEnds) {
+  static const char* const kNames[] = {"2all.zip", "4btmutil.zip", "a.zip", "MTR200B.ZIP",
+                                       "xset421.zip"};
+  // The entry of file `n`, its fields `spaces` apart.
+  const auto exported = [](int n, const std::string& spaces = "  ") {
+    return kNames[n % 5] + spaces + "12/15/2010 06:34 PM" + spaces +
+           std::to_string(600 + 977 * n) + " Bytes";
+  };
+  const auto listing = [&](int count, int odd_ones) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < count; ++n) {
+      lines.push_back(exported(n, n >= count - odd_ones ? "   " : "  "));
+      lines.push_back(At({{34, "2all v1.00"}}));
+    }
+    return lines;
+  };
+  const std::vector<Field> after_name = {{FieldKind::kDate, 2, FieldPlace::kAfterName},
+                                         {FieldKind::kSize, 2, FieldPlace::kAfterName}};
+  struct FieldsCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<Field> fields;
+  };
+  std::vector<std::string> one_length;
+  for (int n = 0; n < 5; ++n) {
+    one_length.push_back("FILE" + std::to_string(n) + ".ZIP  12/15/2010  3,400 KB");
+  }
+  const FieldsCase cases[] = {
+      {"names of five lengths", listing(5, 0), after_name},
+      {"one entry in ten three spaces apart", listing(10, 1), after_name},
+      {"two in ten", listing(10, 2), {}},
+      {"four entries", listing(4, 0), {}},
+      {"names of one length: at their columns", one_length,
+       {{FieldKind::kDate, 12}, {FieldKind::kSize, 31}}},
+  };
+  for (const FieldsCase& c : cases) {
+    const std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
+    EXPECT_EQ(ReadLayout(views).fields, c.fields) << c.what;
+  }
+  // A description after the fields starts where they end.
+  std::vector<std::string> described = listing(5, 0);
+  described[0] += "  2all v1.00";
+  const std::vector<std::string_view> views(described.begin(), described.end());
+  const Layout layout = ReadLayout(views);
+  EXPECT_EQ(layout.lines[0].text, described[0].size() - 10);
+  EXPECT_TRUE(layout.lines[2].fields);
+  EXPECT_EQ(layout.lines[2].text, described[2].size());
+}
+
 // Headers and titles before the first entry, rules, path lines, blank lines
 // and indented lines of no continuation form are other lines; an entry
 // without the listing's fields is still an entry.

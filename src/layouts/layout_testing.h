@@ -1,11 +1,15 @@
-// For tests: listing lines written by column, as the layouts are told.
+// For tests: listing lines written by column, as the layouts are told, and
+// fields shown by kind and place.
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "layouts/fields.h"
 
 namespace corvenda {
 
@@ -24,6 +28,14 @@ inline std::string Bytes(const std::vector<std::string>& lines, std::string_view
   std::string bytes;
   for (const std::string& line : lines) bytes += line + std::string(line_end);
   return bytes;
+}
+
+// A failed expectation shows a field as its kind and place: every test that
+// compares fields includes this header, so that all print them alike.
+inline void PrintTo(const Field& field, std::ostream* out) {
+  *out << (field.kind == FieldKind::kCounter ? "counter" : field.kind == FieldKind::kSize ? "size" : "date")
+       << (field.place == FieldPlace::kColumn ? " at column " : " after the name by ")
+       << field.column;
 }
 
 }  // namespace corvenda
