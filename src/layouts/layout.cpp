@@ -154,6 +154,8 @@ bool Fits(const Indented& read, const LayoutContinuation& continuation) {
 // lines directly under entries are gathered for the continuation.
 struct Entries {
   std::map<int, int> description_columns;
+  // Entries with the listing's fields and no description on their line.
+  int bare = 0;
   std::vector<Indented> under;
 };
 
@@ -173,6 +175,8 @@ Entries ReadEntries(std::span<const std::string_view> lines, const std::vector<N
     // A listing without fields reads its description column off every entry.
     if (carries && reading.text < lines[k].size()) {
       ++entries.description_columns[ColumnOf(lines[k], reading.text)];
+    } else if (carries) {
+      ++entries.bare;
     }
     if (k + 1 < lines.size() && !lines[k + 1].empty() && IsBlank(lines[k + 1][0]) &&
         !IsBlankLine(lines[k + 1])) {
@@ -251,6 +255,26 @@ void ReadContinuationLines(std::span<const std::string_view> lines, Layout& layo
   layout.continuation.mark_column = MostCommon(mark_columns, 0);
 }
 
+// Where most entries with the listing's fields hold no description on
+// their line, their descriptions start on the continuation lines: the
+// description column is theirs. A date layout's one-space lines hold the
+// long description beside the short one on the line, which stays.
+void TakeDescriptionsBelow(const Entries& entries, Layout& layout) {
+  int described = 0;
+  for (const auto& [column, count] : entries.description_columns) described += count;
+  if (entries.bare <= described) return;
+  switch (layout.continuation.style) {
+    case ContinuationStyle::kNone:
+    case ContinuationStyle::kPadded:
+    case ContinuationStyle::kOneSpace: return;
+    case ContinuationStyle::kSpaces:
+    case ContinuationStyle::kMarked:
+    case ContinuationStyle::kTabs: break;
+  }
+  layout.descriptions_below = true;
+  layout.description_column = layout.continuation.text_column;
+}
+
 // A line the default rule padded: a run of spaces from its cut (at most
 // the column after the rule's last) past the screen's last column, where
 // the rest starts on the next screen row.
@@ -302,6 +326,7 @@ Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own) {
     layout.continuation = OwnContinuation(entries.under, own->continuation);
   }
   ReadContinuationLines(lines, layout);
+  TakeDescriptionsBelow(entries, layout);
   CountRoles(lines, layout);
   return layout;
 }

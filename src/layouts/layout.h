@@ -68,6 +68,10 @@ struct LineReading {
 struct Layout {
   std::vector<Field> fields;
   int description_column = kDescriptionColumn;
+  // Most entries hold no description on their line, as exports have them:
+  // their descriptions stand on their continuation lines, whose text
+  // column is then the description column.
+  bool descriptions_below = false;
   LayoutContinuation continuation;
   int entries = 0;
   int other_lines = 0;

@@ -33,6 +33,16 @@ struct LayoutCase {
   std::string words;
 };
 
+// An export's entry: its fields two spaces after names of five lengths.
+inline std::string Exported(int n, const std::string& spaces) {
+  static const char* const kNames[] = {"2all.zip", "4btmutil.zip", "a.zip", "MTR200B.ZIP",
+                                       "xset421.zip"};
+  return kNames[n % 5] + spaces + "12/15/2010 06:34 PM" + spaces + std::to_string(600 + 977 * n) +
+         " Bytes";
+}
+inline std::string Exported(int n) { return Exported(n, "  "); }
+inline std::vector<std::string> ExportedBelow(int) { return {At({{34, "2all v1.00"}})}; }
+
 inline std::vector<LayoutCase> ListingsOfEachLayout() {
   return {
       {"QuickBBS",
@@ -70,6 +80,10 @@ inline std::vector<LayoutCase> ListingsOfEachLayout() {
                [](int) { return std::vector<std::string>{At({{19, "the rest of it"}})}; }),
        "continued layout, 5 entries, description at column 14, continuation spaces, text at column "
        "19, 0 other lines"},
+      {"export: fields after names of any length, descriptions below",
+       Entries(5, Exported, ExportedBelow),
+       "date, size layout, 5 entries, description at column 34, continuation spaces, text at "
+       "column 34, 0 other lines"},
   };
 }
 

@@ -27,17 +27,11 @@ TEST(ReadLayoutTest, FindsEachLayout) {
 // An export puts its fields two spaces after the name, wherever the name
 // ends; fields that stand at their columns too are taken there.
 TEST(ReadLayoutTest, TakesFieldsRightAfterTheNameWhereverItEnds) {
-  static const char* const kNames[] = {"2all.zip", "4btmutil.zip", "a.zip", "MTR200B.ZIP",
-                                       "xset421.zip"};
-  // The entry of file `n`, its fields `spaces` apart.
-  const auto exported = [](int n, const std::string& spaces = "  ") {
-    return kNames[n % 5] + spaces + "12/15/2010 06:34 PM" + spaces +
-           std::to_string(600 + 977 * n) + " Bytes";
-  };
-  const auto listing = [&](int count, int odd_ones) {
+  // Entries whose last `odd_ones` have their fields three spaces apart.
+  const auto listing = [](int count, int odd_ones) {
     std::vector<std::string> lines;
     for (int n = 0; n < count; ++n) {
-      lines.push_back(exported(n, n >= count - odd_ones ? "   " : "  "));
+      lines.push_back(Exported(n, n >= count - odd_ones ? "   " : "  "));
       lines.push_back(At({{34, "2all v1.00"}}));
     }
     return lines;
@@ -73,6 +67,13 @@ TEST(ReadLayoutTest, TakesFieldsRightAfterTheNameWhereverItEnds) {
   EXPECT_EQ(layout.lines[0].text, described[0].size() - 10);
   EXPECT_TRUE(layout.lines[2].fields);
   EXPECT_EQ(layout.lines[2].text, described[2].size());
+  // The descriptions stand below the entries' lines where most have none.
+  for (const auto& [with_words, below] : {std::pair{2, true}, std::pair{3, false}}) {
+    std::vector<std::string> lines = listing(6, 0);
+    for (int n = 0; n < with_words; ++n) lines[static_cast<std::size_t>(2 * n)] += "  2all v1.00";
+    const std::vector<std::string_view> read(lines.begin(), lines.end());
+    EXPECT_EQ(ReadLayout(read).descriptions_below, below) << with_words << " of 6 with words";
+  }
 }
 
 // Headers and titles before the first entry, rules, path lines, blank lines

@@ -52,23 +52,25 @@ std::string ContinuationPrefix(const Layout& layout) {
 std::optional<std::string> ReflowEntry(std::span<const std::string_view> rows, const LineReading& first,
                                        const Layout& layout, int width, std::string_view line_end) {
   // A date layout's long description is its one-space lines; the line of
-  // the entry keeps its short one, however long, and the long one is
-  // re-flowed only where one of its rows passes the width.
-  const bool long_description = layout.continuation.style == ContinuationStyle::kOneSpace;
-  const std::span<const std::string_view> flowing = long_description ? rows.subspan(1) : rows;
+  // the entry keeps its short one, however long. Where descriptions stand
+  // below the entries' lines, a line that holds none stays as it is. The
+  // rows that flow are re-flowed only where one of them passes the width.
+  const bool keeps_line = layout.continuation.style == ContinuationStyle::kOneSpace ||
+                          (layout.descriptions_below && first.text >= rows[0].size());
+  const std::span<const std::string_view> flowing = keeps_line ? rows.subspan(1) : rows;
   if (std::none_of(flowing.begin(), flowing.end(),
                    [&](std::string_view row) { return LastColumn(row) > width; })) {
     return std::nullopt;
   }
   Words words;
-  if (!long_description) AddWords(rows[0].substr(std::min(first.text, rows[0].size())), words);
+  if (!keeps_line) AddWords(rows[0].substr(std::min(first.text, rows[0].size())), words);
   for (const std::string_view row : rows.subspan(1)) {
     AddWords(row.substr(ContinuationTextStart(row, layout.continuation).value_or(0)), words);
   }
   if (words.empty()) return std::nullopt;
   const std::string prefix = ContinuationPrefix(layout);
   std::string flowed;
-  if (long_description) {
+  if (keeps_line) {
     flowed = std::string(rows[0]) + std::string(line_end) +
              Flow(prefix, width, prefix, width, words, line_end).text;
   } else {

@@ -1,9 +1,12 @@
 // Re-flowing an entry in its listing's own layout, for --keep-layout
 // (run/keep_layout.h): an entry none of whose rows passes the width stays
-// byte for byte; one with a row past it is re-flowed. Its first line keeps the name and fields byte for byte and
-// takes description words, joined by one space, up to the width; the rest
-// goes on continuation lines of the listing's own kind and column, each
-// holding as many words as fit and ending at its last word. A word longer
+// byte for byte; one with a row past it is re-flowed. Its first line keeps
+// the name and fields byte for byte and takes description words, joined by
+// one space, up to the width; the rest goes on continuation lines of the
+// listing's own kind and column, each holding as many words as fit and
+// ending at its last word. Where descriptions stand below the entries'
+// lines (Layout::descriptions_below), a line that holds none stays byte for
+// byte and all the words go on the continuation lines. A word longer
 // than a row stands alone on its row, whole. The words and their order are
 // kept, so a second run changes nothing.
 #pragma once

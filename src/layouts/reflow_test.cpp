@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvenda {
@@ -86,6 +88,65 @@ TEST(ReflowEntryTest, ReflowsOnlyWhatPassesTheWidthInTheListingsOwnForm) {
     EXPECT_EQ(flowed, c.flowed) << c.what;
     if (flowed) {
       EXPECT_EQ(Reflow(*flowed, *c.layout, c.width), std::nullopt) << c.what << ": again";
+    }
+  }
+}
+
+// An export's entry line holds no description: it stays byte for byte and
+// the words flow on its continuation lines. One that holds words re-flows
+// as an entry of any layout does.
+TEST(ReflowEntryTest, AnExportKeepsAnEntryLineWithoutADescription) {
+  const std::string under(33, ' ');
+  struct ExportCase {
+    const char* what;
+    std::vector<std::string> rows;
+    int width;
+    std::optional<std::vector<std::string>> flowed;
+  };
+  const ExportCase cases[] = {
+      {"within the width",
+       {"4btmutil.zip  12/16/2010 08:17 PM  6005 Bytes", under + "4DOS BTM's to save"}, 79,
+       std::nullopt},
+      {"a row past the width",
+       {"busycomp.zip  12/15/2010 06:57 PM  54209 Bytes",
+        under + "BUSYCOMP: two programs that make your computer look",
+        under + "busy. Texter: scrolls text"},
+       79,
+       std::vector<std::string>{"busycomp.zip  12/15/2010 06:57 PM  54209 Bytes",
+                                under + "BUSYCOMP: two programs that make your computer",
+                                under + "look busy. Texter: scrolls text"}},
+      {"an entry line past the width",
+       {std::string(60, 'x') + ".zip  12/15/2010  54209 Bytes", under + "a b"}, 79, std::nullopt},
+      {"words on the entry line",
+       {"a.zip  12/15/2010  3 KB  A tiny dialer with words enough to pass the width",
+        under + "and more"},
+       60,
+       std::vector<std::string>{"a.zip  12/15/2010  3 KB  A tiny dialer with words enough to",
+                                under + "pass the width and more"}},
+  };
+  const auto reflow = [](const std::vector<std::string>& rows,
+                         int width) -> std::optional<std::string> {
+    // The entry, and five more for the reader to know the layout.
+    std::vector<std::string> lines = rows;
+    for (int n = 0; n < 5; ++n) {
+      lines.push_back("more" + std::to_string(n * 7) + ".zip  12/15/2010 06:34 PM  1125" +
+                      std::to_string(n) + " Bytes");
+      lines.push_back(std::string(33, ' ') + "words");
+    }
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    const Layout layout = ReadLayout(views);
+    return ReflowEntry(std::span(views).first(rows.size()), layout.lines[0], layout, width, "\n");
+  };
+  const auto joined = [](const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += (text.empty() ? "" : "\n") + row;
+    return text;
+  };
+  for (const ExportCase& c : cases) {
+    const std::optional<std::string> flowed = reflow(c.rows, c.width);
+    EXPECT_EQ(flowed, c.flowed ? std::optional(joined(*c.flowed)) : std::nullopt) << c.what;
+    if (c.flowed) {
+      EXPECT_EQ(reflow(*c.flowed, c.width), std::nullopt) << c.what << ": again";
     }
   }
 }
