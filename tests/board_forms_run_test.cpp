@@ -77,6 +77,20 @@ std::vector<Source> Sources() {
     rest.replace(rest.find(". "), 2, ".  ");
     return std::vector<std::string>{At({{1, name(n)}, {14, kFirst}}), At({{19, rest}})};
   });
+  // An export: the fields two spaces after names of any length, the
+  // description below.
+  Source exported{"export", {}, {}};
+  std::vector<std::string> lines;
+  for (const char* exported_name :
+       {"doom.zip", "DOOMV19.ZIP", "d1.zip", "doom_sw1.zip", "DOOM2.ZIP", "DM.ZIP"}) {
+    lines.push_back(std::string(exported_name) + "  12/15/2010 06:34 PM  " +
+                    std::to_string(11258 * lines.size() + 7) + " Bytes");
+    lines.push_back(std::string(33, ' ') + kFirst);
+    lines.push_back(std::string(33, ' ') + kRest);
+    exported.entries.push_back(Expected(exported_name, kFirst + " " + kRest));
+  }
+  exported.bytes = CrLf(lines);
+  sources.push_back(std::move(exported));
   return sources;
 }
 
@@ -120,14 +134,18 @@ TEST(BoardFormsRunTest, EachImportReadsEveryEntryWholeFromItsForm) {
   }
 }
 
-TEST(BoardFormsTest, UnwrapOverItsOwnOutputChangesNothing) {
+// --unwrap puts each entry of every layout on one line: its name, its
+// fields, every word of its description in order, as Maximus reads such a
+// line; a second run changes nothing.
+TEST(BoardFormsRunTest, UnwrapPutsEachLayoutsEntriesOnOneLine) {
   for (const Source& source : Sources()) {
     Board board;
     board.Write("FLSEARCH.CTL", "CD\r\n");
     board.Write("CD/FILES.BBS", source.bytes);
     ASSERT_EQ(board.Run({"--unwrap"}).status, 0) << source.layout;
-    EXPECT_EQ(board.Run({"--unwrap", "--check"}).status, 0) << source.layout << ":\n"
-                                                            << board.Read("CD/FILES.BBS");
+    const std::string out = board.Read("CD/FILES.BBS");
+    EXPECT_EQ(WithoutFields(ImportMaximus(out)), source.entries) << source.layout << ":\n" << out;
+    EXPECT_EQ(board.Run({"--unwrap", "--check"}).status, 0) << source.layout;
   }
 }
 

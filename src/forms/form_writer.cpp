@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "layouts/reflow.h"
 #include "layouts/word_flow.h"
