@@ -3,12 +3,18 @@
 // --keep-layout, and left to the default rule's own where they are QuickBBS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board.h"
+#include "board_imports.h"
 #include "layouts/layout_testing.h"
 #include "sample_listings.h"
 
@@ -139,7 +145,7 @@ TEST(LayoutsRunTest, KeepLayoutReflowsEachListingInItsOwnLayout) {
 // --keep-layout stores only what it re-flows: a listing with nothing past
 // the width is left alone, Ctrl-Z and all; one it re-flows keeps what ends
 // its file; a date layout's short line stays however long.
-TEST(LayoutsTest, KeepLayoutStoresOnlyWhatItReflows) {
+TEST(LayoutsRunTest, KeepLayoutStoresOnlyWhatItReflows) {
   std::vector<std::string> fitting;
   for (int n = 0; n < 6; ++n) {
     fitting.push_back(At({{1, "DOOM" + std::to_string(n) + ".ZIP"}, {15, "[4]"}, {20, "DOOM v1.9"}}));
@@ -300,6 +306,87 @@ TEST(LayoutsRunTest, AListingWithoutRoomForTextIsKeptAndNamed) {
   EXPECT_EQ(board.Read("NARROW/FILES.BBS"), CrLf(lines));
   EXPECT_EQ(board.Read("LOCAL/FILES.BBS"), Rewrapped(QuickBbsListing(), 0));
   EXPECT_EQ(board.Run({"--check", "--keep-layout", "--width=50"}).status, 2);
+}
+
+// The shared corpus listing is an export of today's tools: the fields two
+// spaces after names of every length, the descriptions below the entries'
+// lines. It has more than 1000 lines.
+std::string ExportListing() {
+  std::ifstream in(CORVENDA_CORPUS_DIR "/bfds/FILES.BBS", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of each entry of a listing of CR LF lines: a line that starts
+// with a name and the indented lines under it.
+std::vector<std::vector<std::string>> EntriesOf(const std::string& listing) {
+  std::vector<std::vector<std::string>> entries;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    line.pop_back();
+    if (line.starts_with(' ') && !entries.empty()) {
+      entries.back().push_back(line);
+    } else {
+      entries.push_back({line});
+    }
+  }
+  return entries;
+}
+
+TEST(LayoutsRunTest, AnExportKeepsItsLayoutAndOnlyItsEntriesPastTheWidthChange) {
+  const std::string listing = ExportListing();
+  ASSERT_FALSE(listing.empty());
+  const std::vector<std::vector<std::string>> before = EntriesOf(listing);
+  // The entries with a row past column 79, and their lines.
+  std::vector<bool> long_ones;
+  std::size_t long_lines = 0;
+  for (const std::vector<std::string>& entry : before) {
+    long_ones.push_back(std::any_of(entry.begin(), entry.end(),
+                                    [](const std::string& row) { return row.size() > 79; }));
+    if (long_ones.back()) long_lines += entry.size();
+  }
+  ASSERT_EQ(std::count(long_ones.begin(), long_ones.end(), true), 7);
+
+  Board board;
+  board.Write("FLSEARCH.CTL", "BFDS\r\n");
+  board.Write("BFDS/FILES.BBS", listing);
+  const std::string entries = std::to_string(before.size()) + " entries";
+  EXPECT_EQ(
+      board.Run({"--layout"}).out,
+      "BFDS\\FILES.BBS: date, size layout, " + entries +
+          ", description at column 34, continuation spaces, text at column 34, 0 other lines\n"
+          "1 listing, 0 QuickBBS, 1 of another layout\n");
+  const RunResult check = board.Run({"--check", "--max-lines=0"});
+  EXPECT_NE(check.out.find(" lines would change (date, size layout: --keep-layout keeps it)"),
+            std::string::npos)
+      << check.out;
+  const std::string lines = std::to_string(long_lines) + " lines";
+  EXPECT_EQ(board.Run({"--check", "--keep-layout"}).out,
+            "BFDS\\FILES.BBS: " + lines + " would change\n1 listing checked, 1 would change (" +
+                lines + ")\n");
+
+  ASSERT_EQ(board.Run({"--keep-layout"}).status, 0);
+  const std::string kept = board.Read("BFDS/FILES.BBS");
+  ExpectRowsWithin(kept, 79);
+  const std::vector<std::vector<std::string>> after = EntriesOf(kept);
+  ASSERT_EQ(after.size(), before.size());
+  const auto words = [](const std::vector<std::string>& entry) {
+    std::string text;
+    for (const std::string& row : entry) text += " " + row;
+    return WordsOf(text);
+  };
+  for (std::size_t k = 0; k < before.size(); ++k) {
+    EXPECT_EQ(after[k].front(), before[k].front()) << "the entry line stays";
+    if (!long_ones[k]) {
+      EXPECT_EQ(after[k], before[k]);
+      continue;
+    }
+    EXPECT_EQ(words(after[k]), words(before[k])) << before[k].front();
+    for (std::size_t r = 1; r < after[k].size(); ++r) {
+      EXPECT_EQ(after[k][r].find_first_not_of(' '), 33u) << after[k][r];
+    }
+  }
+  EXPECT_EQ(board.Run({"--check", "--keep-layout"}).status, 0)
+      << "a second run changes nothing";
 }
 
 TEST(LayoutsRunTest, TheLayoutOptionsAreRefusedWithWhatTheyDoNotServe) {
