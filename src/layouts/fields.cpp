@@ -151,6 +151,24 @@ std::size_t FieldEnd(std::string_view line, std::string_view word, FieldKind kin
   return end;
 }
 
+// The columns of a line's bytes (layouts/columns.h), counted on from the
+// byte asked for before, which stands at or before the next one asked for.
+class ColumnCounter {
+ public:
+  explicit ColumnCounter(std::string_view line) : line_(line) {}
+  int At(std::size_t at) {
+    for (; counted_ < at && counted_ < line_.size(); ++counted_) {
+      column_ = line_[counted_] == '\t' ? AfterTab(column_) : column_ + 1;
+    }
+    return column_;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t counted_ = 0;
+  int column_ = 1;
+};
+
 std::optional<FieldKind> FieldKindOf(std::string_view word) {
   if (IsCounter(word)) return FieldKind::kCounter;
   if (IsDate(word)) return FieldKind::kDate;
@@ -178,6 +196,7 @@ bool StartsWithName(std::string_view line) {
 
 std::vector<FieldWord> FieldWordsOf(std::string_view line) {
   std::vector<FieldWord> words;
+  ColumnCounter columns(line);
   // Where the word before ends: the name, then each field.
   std::size_t before = std::min(line.find(' '), line.size());
   std::size_t at = SkipSpaces(line, before);
@@ -186,8 +205,10 @@ std::vector<FieldWord> FieldWordsOf(std::string_view line) {
     const std::optional<FieldKind> kind = FieldKindOf(word);
     if (!kind) break;
     const std::size_t end = FieldEnd(line, word, *kind, at + word.size());
-    const int column = ColumnOf(line, *kind == FieldKind::kSize ? end - 1 : at);
-    words.push_back({{*kind, column}, end, ColumnOf(line, at) - ColumnOf(line, before)});
+    const int after_column = columns.At(before);
+    const int first_column = columns.At(at);
+    const int column = *kind == FieldKind::kSize ? columns.At(end - 1) : first_column;
+    words.push_back({{*kind, column}, end, first_column - after_column});
     before = end;
     at = SkipSpaces(line, end);
   }

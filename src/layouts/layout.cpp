@@ -64,13 +64,15 @@ std::vector<Field> ListingFields(const std::vector<NamedLine>& lines) {
     std::size_t count;
   };
   std::map<std::vector<Field>, Seen> runs;
+  // The runs of every line in one, its memory taken once.
+  std::vector<Field> line_run;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (!lines[k].named) continue;
     for (const FieldPlace place : {FieldPlace::kColumn, FieldPlace::kAfterName}) {
-      std::vector<Field> run;
+      line_run.clear();
       for (const FieldWord& word : lines[k].words) {
-        run.push_back(word.In(place));
-        auto [at, fresh] = runs.try_emplace(run, Seen{k, 0});
+        line_run.push_back(word.In(place));
+        auto [at, fresh] = runs.try_emplace(line_run, Seen{k, 0});
         ++at->second.count;
       }
     }
