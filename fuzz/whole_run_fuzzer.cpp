@@ -311,11 +311,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A tail that gives no indent fails before any area, and so does a
   // refused option; --check and --diff store nothing.
   const std::optional<Real> indent = options.stores() ? number : std::nullopt;
-  std::size_t control_lines = 0;
-  if (parts.size() >= 2) {
-    for (const char byte : parts[1]) control_lines += byte == '\r';
-    ++control_lines;
-  }
+  // The control file's lines as the line format reads them: a file
+  // without a CR has LF lines.
+  const std::size_t control_lines =
+      parts.size() >= 2 ? ReadReferenceLines(parts[1]).lines.size() : 0;
   // A listing stays as it was only where the run ended early or the re-wrap
   // leaves it so: a completed run makes a pass for each line that names it
   // plainly, and maybe more for lines that name it otherwise.
