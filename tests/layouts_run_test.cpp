@@ -287,6 +287,33 @@ TEST(LayoutsRunTest, ReflowKeepsEveryWordInOrderWithinTheWidth) {
   }
 }
 
+// A listing keeps for the run the layout it was first read with. The rule's
+// cut takes the indent off a long indented line, so that a QuickBBS
+// listing re-wrapped once reads as a continued layout; named twice, it
+// still gets two passes of the rule, as a run without --keep-layout gives.
+TEST(LayoutsRunTest, AQuickBbsListingNamedTwiceGetsTheRuleTwice) {
+  std::vector<std::string> lines;
+  for (int n = 0; n < 6; ++n) {
+    lines.push_back(
+        At({{1, "F" + std::to_string(n) + ".ZIP"}, {14, "A game of space pirates, for two"}}));
+    lines.push_back("  Needs a 386 and four megabytes of memory, with a sound card for its music");
+    lines.push_back(At({{19, "and a mouse."}}));
+  }
+  const std::string listing = CrLf(lines);
+  Board once;
+  once.WriteOneArea("A", listing);
+  ASSERT_EQ(once.Run({"5"}).status, 0);
+  ASSERT_EQ(once.Run({"--layout"}).out.find("A\\FILES.BBS: continued layout"), 0u);
+
+  Board plain, kept;
+  for (Board* board : {&plain, &kept}) board->WriteOneArea("A", listing, "A\r\na again\r\n");
+  EXPECT_EQ(kept.Run({"--check", "--keep-layout", "--width=60", "5"}).out,
+            plain.Run({"--check", "5"}).out);
+  ASSERT_EQ(plain.Run({"5"}).status, 0);
+  ASSERT_EQ(kept.Run({"--keep-layout", "--width=60", "5"}).status, 0);
+  EXPECT_EQ(kept.Read("A/FILES.BBS"), plain.Read("A/FILES.BBS"));
+}
+
 // A listing whose description column leaves too few columns within the
 // width is kept as it is and named; the next area is still re-wrapped.
 TEST(LayoutsRunTest, AListingWithoutRoomForTextIsKeptAndNamed) {

@@ -49,6 +49,9 @@ class ChangeReport {
   bool LastNamingOfListing(long long line) const {
     return !SharedName(line) || shared_.LastNaming(line);
   }
+  // The host name of the listing of control line `line` when another line
+  // names it too, else null.
+  const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void ReportLayout(const Text& name, const Layout& layout);
   // The summary, then what is held back goes out. `board`: the board a
   // form was written for, which the summary names with the listings it
@@ -59,7 +62,6 @@ class ChangeReport {
   void Flush();
 
  private:
-  const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void Hold(long long line, const std::string& shared, const Text& name, int changed,
             Listing& listing, const std::string& layout_note, bool unwritable);
   void ReportHeld(const HeldListing& held, bool unwritable = false);

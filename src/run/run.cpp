@@ -178,8 +178,9 @@ int Run::Stopped() {
   return kExitStoppedBase + host_.stop.Signal();
 }
 
-// A run that stores nothing learns here which lines name the same listing,
-// and counts the lines on its first pass over them.
+// A run that stores nothing, in a form or under --keep-layout learns here
+// which lines name the same listing, and counts the lines on its first
+// pass over them.
 void Run::CountControlLines() {
   const auto each_listing = [this](const SharedListings::Take& take) {
     TextFileReader lines(host_.files.OpenForReading(kControlFileName));
@@ -195,8 +196,11 @@ void Run::CountControlLines() {
     control_line_count_ = line;
   };
   if (change_report_) return change_report_->LearnSharedListings(each_listing);
-  // A form names what it cannot write once, at the listing's last naming.
-  if (options_.rewrites()) return namings_.Learn(each_listing, SharedListings::HostNamesOf(host_.files));
+  // A form names what it cannot write once, at the listing's last naming;
+  // --keep-layout works on a listing in the layout of its first naming.
+  if (options_.rewrites() || options_.keep_layout) {
+    return namings_.Learn(each_listing, SharedListings::HostNamesOf(host_.files));
+  }
   each_listing([](long long, const Text&) {});
 }
 
@@ -267,6 +271,11 @@ bool Run::LastNamingOfListing() const {
   return !namings_.SharedName(control_line_) || namings_.LastNaming(control_line_);
 }
 
+const std::string* Run::SharedListingName() const {
+  return change_report_ ? change_report_->SharedName(control_line_)
+                        : namings_.SharedName(control_line_);
+}
+
 void Run::LoadListing() {
   listing_->max_lines = ReadingLimit();
   std::unique_ptr<InputFile> file = change_report_ ? change_report_->HeldInput(control_line_) : nullptr;
@@ -314,7 +323,14 @@ void Run::WorkOnListing() {
   }
   const std::string name(ListingName().Bytes());
   std::optional<ListingWork> kept;
-  if (options_.keep_layout) kept = KeepLayout(*listing_, options_.row_width(), name);
+  if (options_.keep_layout) {
+    // A listing first read as QuickBBS is the rule's at every naming.
+    const std::string* shared = SharedListingName();
+    const auto first = shared ? first_read_quickbbs_.find(*shared) : first_read_quickbbs_.end();
+    const bool seen = first != first_read_quickbbs_.end();
+    if (!seen || !first->second) kept = KeepLayout(*listing_, options_.row_width(), name);
+    if (shared && !seen) first_read_quickbbs_.emplace(*shared, !kept);
+  }
   if (kept) {
     work_ = std::move(*kept);
   } else if (options_.rewrites()) {

@@ -8,7 +8,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -57,6 +59,9 @@ class Run {
   int ReadingLimit() const;
   // Whether no later control line names the listing in hand.
   bool LastNamingOfListing() const;
+  // The host name of the listing in hand when another control line names
+  // it too, else null.
+  const std::string* SharedListingName() const;
   ListingUse Use() const;
   void LoadListing();
   // The work of the run's mode over the listing read.
@@ -90,9 +95,13 @@ class Run {
   ProblemReport problem_report_;
   // For --check and --diff, once the run has begun.
   std::optional<ChangeReport> change_report_;
-  // For a run that stores in a form: the control lines that name the same
-  // listing.
+  // For a run that stores in a form or under --keep-layout: the control
+  // lines that name the same listing.
   SharedListings namings_;
+  // --keep-layout: whether each listing that several control lines name
+  // was QuickBBS when first read. A listing keeps that layout for the run:
+  // the rule's work may read as another layout at a later naming.
+  std::unordered_map<std::string, bool> first_read_quickbbs_;
 
   RunStage run_stage_ = RunStage::kStartUp;
   Text area_path_;
