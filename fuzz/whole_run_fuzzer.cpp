@@ -5,7 +5,9 @@
 // leaves no temporary file, and leaves each listing either as it was or as
 // one or more passes of the re-wrap over it (as many as the control file
 // has lines, and after a completed run at least one for each line that
-// names the area plainly), read and written by the line format.
+// names the area plainly), read and written by the line format. A listing
+// a form wrote, read back by a model of that board's import, holds every
+// entry's name and every word of its description, in order.
 //
 // The input: its parts separated by two bytes 0x1E (record separator): the
 // command tail, the control file (none when the input has no second part),
@@ -29,7 +31,9 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "board_imports.h"
 #include "files/files.h"
+#include "forms/board.h"
 #include "host/keyboard.h"
 #include "host/output_stream.h"
 #include "host/output_stream_testing.h"
@@ -177,6 +181,135 @@ void WriteWhole(const fs::path& path, std::string_view bytes) {
   if (!out) std::abort();
 }
 
+using testing::ImportedEntry;
+using testing::WordsOf;
+
+// Each line of an unwrapped listing an entry: its name, then the words of
+// its fields and description.
+std::vector<ImportedEntry> ReadUnwrapped(std::string_view listing) {
+  std::vector<ImportedEntry> entries;
+  for (const std::string& line : ReadReferenceLines(listing).lines) {
+    const std::size_t name_end = std::min(line.find(' '), line.size());
+    entries.push_back({line.substr(0, name_end), WordsOf(std::string_view(line).substr(name_end))});
+  }
+  return entries;
+}
+
+std::vector<ImportedEntry> Imported(const Options& options, std::string_view stored) {
+  if (!options.form) return ReadUnwrapped(stored);
+  switch (*options.form) {
+    case Board::kSynchronet: return testing::ImportSynchronet(stored);
+    case Board::kMystic: return testing::ImportMystic(stored);
+    case Board::kEnigma: return testing::ImportEnigma(stored);
+    case Board::kMaximus: return testing::ImportMaximus(stored);
+  }
+  return {};
+}
+
+// White space other than spaces at the ends of a word is no part of it to
+// an import (Synchronet's pattern skips it before a row's text, the forms
+// trim it off rows): the words compared go without it.
+void TrimWords(std::vector<ImportedEntry>& entries) {
+  for (ImportedEntry& entry : entries) {
+    for (std::string& word : entry.words) {
+      const std::size_t first = word.find_first_not_of("\t\v\f");
+      word = first == std::string::npos
+                 ? std::string()
+                 : word.substr(first, word.find_last_not_of("\t\v\f") - first + 1);
+    }
+    std::erase(entry.words, std::string());
+  }
+}
+
+// The entries of a listing as the layout reader finds them, with the words
+// the form's board keeps: the description's words from the first line's
+// description on, then those of each continuation line; Maximus and
+// --unwrap keep the fields after the name as words too. A date layout's
+// one-space lines hold the long description alone, which the first line's
+// short one sums up. Nothing for a listing with a line that is neither
+// an entry nor a continuation line: the forms leave titles and rules out,
+// or keep them as comments, and what an import makes of them is not held
+// here.
+std::optional<std::vector<ImportedEntry>> EntriesOf(const std::string& listing,
+                                                    const Options& options) {
+  const ReferenceLines read = ReadReferenceLines(listing);
+  if (read.too_long) return std::nullopt;
+  const std::vector<std::string_view> lines(read.lines.begin(), read.lines.end());
+  // Read as the run reads it: against the layout a form of rows writes
+  // (Maximus and --unwrap write none).
+  const std::optional<FormShape>& shape = ShapeOf(options.form.value_or(Board::kMaximus));
+  const Layout layout = ReadLayout(lines, shape ? &shape->layout : nullptr);
+  const bool fields_kept = !options.form || *options.form == Board::kMaximus;
+  const bool long_ones = layout.continuation.style == ContinuationStyle::kOneSpace;
+  std::vector<ImportedEntry> entries;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    const LineReading& reading = layout.lines[k];
+    if (reading.role == LineRole::kOther) return std::nullopt;
+    const std::size_t text = std::min(reading.text, line.size());
+    if (reading.role == LineRole::kContinuation) {
+      for (std::string& word : WordsOf(line.substr(text))) entries.back().words.push_back(word);
+      continue;
+    }
+    const std::size_t name_end = std::min(line.find(' '), line.size());
+    ImportedEntry entry{std::string(line.substr(0, name_end)), {}};
+    if (fields_kept) entry.words = WordsOf(line.substr(name_end, text - std::min(name_end, text)));
+    const bool continued =
+        k + 1 < lines.size() && layout.lines[k + 1].role == LineRole::kContinuation;
+    if (!(long_ones && continued)) {
+      for (std::string& word : WordsOf(line.substr(text))) entry.words.push_back(word);
+    }
+    entries.push_back(std::move(entry));
+  }
+  TrimWords(entries);
+  return entries;
+}
+
+// Whether the import's `read` is the listing's `entry`, read whole. ENiGMA
+// shows no description for one that begins with either text it takes to
+// mean none.
+bool ReadsWhole(const ImportedEntry& entry, const ImportedEntry& read, const Options& options) {
+  if (read == entry) return true;
+  if (options.form != Board::kEnigma || read.name != entry.name || !read.words.empty()) {
+    return false;
+  }
+  std::string description;
+  for (const std::string& word : entry.words) {
+    description += (description.empty() ? "" : " ") + word;
+  }
+  return description.starts_with("No description available") ||
+         description.starts_with("No ID File Found For This Archive File.");
+}
+
+// Aborts unless `stored`, a form's result over `listing`, reads back by
+// the board's import as every entry of the listing with every word.
+void ExpectEveryEntryRead(const std::string& listing, std::string_view stored,
+                          const Options& options) {
+  std::optional<std::vector<ImportedEntry>> entries = EntriesOf(listing, options);
+  if (!entries) return;
+  // Maximus shows an entry whose name begins with a "-" or a byte from 127
+  // as a comment, as it stands.
+  if (options.form == Board::kMaximus) {
+    std::erase_if(*entries, [](const ImportedEntry& entry) {
+      return entry.name.front() == '-' || static_cast<unsigned char>(entry.name.front()) >= 127;
+    });
+  }
+  std::vector<ImportedEntry> read = Imported(options, stored);
+  TrimWords(read);
+  if (read.size() != entries->size()) std::abort();
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    if (!ReadsWhole((*entries)[k], read[k], options)) std::abort();
+  }
+}
+
+// The file a --to wrote beside the listing, if any.
+std::optional<std::string> WrittenBeside(const fs::path& area) {
+  for (const auto& entry : fs::directory_iterator(area)) {
+    if (entry.path().filename() != "FILES.BBS") return ReadWhole(entry.path());
+  }
+  return std::nullopt;
+}
+
 // A board directory of this process, on a memory file system where there
 // is one, so that storing costs no disk flushes.
 const fs::path& BoardRoot() {
@@ -311,6 +444,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A tail that gives no indent fails before any area, and so does a
   // refused option; --check and --diff store nothing.
   const std::optional<Real> indent = options.stores() ? number : std::nullopt;
+  // A run that stores went through every area.
+  const bool completed =
+      options.stores() && status == 0 && (done || (options.quiet && out.empty()));
   // The control file's lines as the line format reads them: a file
   // without a CR has LF lines.
   const std::size_t control_lines =
@@ -323,11 +459,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // passes of the rule do not model; only a QuickBBS one is held to them.
     if (options.keep_layout && !IsQuickBbs(listings[area])) continue;
     // A board's form is a re-writing of its own, and --to leaves the
-    // listing alone.
+    // listing alone. What a form stored, the listing or the file beside
+    // it, or the listing a completed run found already in the form, reads
+    // back whole.
     if (options.rewrites()) {
-      if (!options.to.empty() && ReadWhole(root / kAreas[area] / "FILES.BBS") != listings[area]) {
-        std::abort();
+      const fs::path area_path = root / kAreas[area];
+      const std::string now = ReadWhole(area_path / "FILES.BBS");
+      std::optional<std::string> stored;
+      if (!options.to.empty()) {
+        if (now != listings[area]) std::abort();
+        stored = WrittenBeside(area_path);
+      } else if (now != listings[area] ||
+                 (completed && PlainMentions(parts[1], kAreas[area][0]) > 0)) {
+        stored = now;
       }
+      if (stored) ExpectEveryEntryRead(listings[area], *stored, options);
       continue;
     }
     const std::string now = ReadWhole(root / kAreas[area] / "FILES.BBS");
