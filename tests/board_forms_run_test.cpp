@@ -197,6 +197,8 @@ TEST(BoardFormsRunTest, CornerCasesAreHeldWholeOrRefused) {
       {"mystic", {At({{1, "A.ZIP"}, {14, "a " + word50 + "x b"}})},
        {"line 1: A.ZIP: a word of 51 characters, longer than the 50 mystic's import keeps of a line"}},
       {"mystic", {"BARE.ZIP", At({{1, "B.ZIP"}, {14, "x"}})}, {}},
+      {"mystic", {At({{1, "A.ZIP"}, {14, "x"}}), At({{19, "two\nlines"}})},
+       {"line 1: A.ZIP: an LF inside a line, which mystic's import reads as a line end"}},
       {"enigma", {At({{1, "TWELVE12.ZIP"}, {15, "a description"}})}, {}},
       {"enigma", {At({{1, "THIRTEEN.ZIPX"}, {15, "a description"}}), "GOOD.ZIP  x",
                   At({{1, "FOURTEEN.ZIPXY"}, {16, "another"}})},

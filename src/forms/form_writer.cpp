@@ -282,6 +282,13 @@ FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
     if (board == Board::kMaximus) return OneLine(MaximusComment(rows[0]));
     return {};
   }
+  // A listing of CR line ends keeps an LF inside a line, which every
+  // board's import takes for a line end: the entry would be read as two.
+  if (std::any_of(rows.begin(), rows.end(),
+                  [](std::string_view row) { return row.find('\n') != std::string_view::npos; })) {
+    return Refused("an LF inside a line, which " + std::string(BoardName(board)) +
+                   "'s import reads as a line end");
+  }
   const DescriptionRows description = DescriptionOf(rows, first, layout);
   const std::string_view name = NameOf(rows[0]);
   switch (board) {

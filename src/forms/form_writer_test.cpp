@@ -222,6 +222,8 @@ TEST(FormWriterTest, RefusesAnEntryTheImportCannotHoldWhole) {
        "a description starting with \"/\", which maximus's import takes for flags"},
       {"maximus: a line of 1,025 bytes", kMaximus, At({{1, "A.ZIP"}, {14, std::string(1012, 'y')}}),
        "a line of 1025 bytes, longer than maximus's import reads"},
+      {"maximus: an LF inside a line", kMaximus, At({{1, "LF.ZIP"}, {14, "two\nlines"}}),
+       "an LF inside a line, which maximus's import reads as a line end"},
   };
   for (const Refused& c : cases) {
     const FormedLines formed = Write(c.board, {c.line}, 0, 79, "\r\n");
