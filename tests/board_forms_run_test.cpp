@@ -350,6 +350,7 @@ TEST(BoardFormsRunTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
       {{"--to=FILES.SYN"}, "--to needs --for or --unwrap"},
       {{"--for=mystic", "--to=SUB\\FILES.OUT"}, "--to takes a file name, not a path"},
       {{"--unwrap", "--to=.."}, "--to takes a file name, not a path"},
+      {{"--unwrap", "--to=files.bbs"}, "--to takes another name than the listing's"},
       {{"--unwrap=yes"}, "--unwrap takes no value"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "listing/control_file.h"
 #include "run/command_tail.h"
 
 namespace corvenda {
@@ -16,6 +17,17 @@ constexpr int kLeastWidth = 40;
 constexpr int kMostWidth = 255;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether a name beside the listing is the listing's own: in any letter
+// case, and with the trailing dots and spaces that a Windows host drops.
+bool NamesTheListing(std::string_view name) {
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  const std::string_view listing = kListingFileName.Bytes().substr(1);
+  return std::equal(name.begin(), name.end(), listing.begin(), listing.end(),
+                    [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+}
 
 // A lone "-" and "-?" are taken as options too: no number is written so,
 // and a user who types them means an option.
@@ -106,10 +118,14 @@ std::optional<std::string> TakeValue(const std::string& name, const std::string&
     return options.form ? "" : name + " takes synchronet, mystic, enigma or maximus";
   }
   if (option == "--to") {
-    // One DOS name, beside the listing: no path.
+    // One DOS name, beside the listing and not the listing's: no path.
     if (value.empty() || value.find_first_of("\\/:") != std::string_view::npos || value == "." ||
         value == "..") {
       return name + " takes a file name, not a path";
+    }
+    // The listing stays as it is: the result goes beside it.
+    if (NamesTheListing(value)) {
+      return name + " takes another name than the listing's";
     }
     options.to = value;
     return "";
