@@ -147,11 +147,15 @@ std::optional<std::string> Pass(const std::string& listing, Real indent, const O
   const bool lf = ReadReferenceLines(listing).ended_by_lf;
   std::string stored;
   try {
-    for (Text& entry : JoinedEntries(*lines, options.joined())) {
+    std::vector<Text> entries = JoinedEntries(*lines, options.joined());
+    for (Text& entry : entries) {
       rule.Apply(entry);
       for (const char byte : entry.Bytes()) {
         if (!(lf && byte == '\r')) stored += byte;
       }
+      // A last line that ends in an LF among CR line ends is stored
+      // without a line end, which would be read as bytes of it.
+      if (&entry == &entries.back() && !lf && entry.Bytes().ends_with('\n')) break;
       stored += lf ? "\n" : "\r\n";
     }
   } catch (const Failure&) {

@@ -89,6 +89,8 @@ TEST(TrimmingRunTest, LineFormatIsReadAndWrittenBack) {
       {"Ctrl-Z ends the content", "one\r\n\x1Atwo\r\n", "one\r\n"},
       {"Ctrl-Z inside a line", "one\r\ntw\x1Ao\r\n", "one\r\ntw\r\n"},
       {"no final line end", "one\r\ntwo", "one\r\ntwo\r\n"},
+      {"a last line ending in LF keeps no line end", "one\r\ntwo\n", "one\r\ntwo\n"},
+      {"and loses a Ctrl-Z after it", "one\r\ntwo\n\x1A", "one\r\ntwo\n"},
       {"empty lines stay", "one\r\n\r\n\r\ntwo\r\n", "one\r\n\r\n\r\ntwo\r\n"},
       {"TAB and high bytes are ordinary", "a\tb\x82\xff\r\n", "a\tb\x82\xff\r\n"},
   };

@@ -73,6 +73,7 @@ void JoinContinuationLines(Listing& listing, RuleContinuation form) {
         above.exact = false;
         above.verdict = Verdict::kUndecided;
         above.end = line.end;
+        above.unended = line.unended;
         ++above.read_lines;
         continue;
       }
@@ -101,6 +102,7 @@ std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout
       above.text = Text::Adopt(std::move(rows));
       above.exact = false;
       above.end = line.end;
+      above.unended = line.unended;
       ++above.read_lines;
       continue;
     }
@@ -117,7 +119,9 @@ void KeepWhatEndsTheFile(Listing& listing) {
   ListingEntry& last = listing.entries[static_cast<std::size_t>(listing.count - 1)];
   const std::string_view file = listing.original;
   const auto end = static_cast<std::size_t>(std::min<std::uint64_t>(last.end, file.size()));
-  const bool ended = end > 0 && (file[end - 1] == '\n' || file[end - 1] == '\r');
+  // A last line stored without a line end has none, whatever its last byte.
+  const bool ended =
+      !last.unended && end > 0 && (file[end - 1] == '\n' || file[end - 1] == '\r');
   if (ended && end == file.size()) return;
   std::string text(last.text.Bytes());
   if (ended) text += LineEndBytes(listing.line_ends);

@@ -37,7 +37,9 @@ struct ListingEntry {
   // Stored as nothing at all: a line a board's form leaves out.
   bool omitted = false;
   // Stored without a line end after it: a listing's last line kept as it
-  // was, its text holding what followed it in the file.
+  // was, its text holding what followed it in the file, or one that ends
+  // in an LF in a listing of CR line ends (a CR LF after it would be read
+  // as bytes of the line).
   bool unended = false;
 };
 
