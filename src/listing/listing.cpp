@@ -137,15 +137,20 @@ std::vector<std::string_view> LinesOf(const Listing& listing) {
   return lines;
 }
 
+// Among CR line ends a CR right after an LF is a byte of its line, which
+// may so hold a CR LF; no row but a file's last ends in an LF.
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends) {
   const std::string_view line_end = LineEndBytes(ends);
   std::vector<std::string_view> rows;
-  std::string_view text = entry.text.Bytes();
-  for (std::size_t cut = text.find(line_end); cut != std::string_view::npos; cut = text.find(line_end)) {
-    rows.push_back(text.substr(0, cut));
-    text.remove_prefix(cut + line_end.size());
+  const std::string_view text = entry.text.Bytes();
+  std::size_t row = 0;
+  for (std::size_t cut = text.find(line_end); cut != std::string_view::npos;
+       cut = text.find(line_end, cut + 1)) {
+    if (cut > row && text[cut - 1] == '\n') continue;
+    rows.push_back(text.substr(row, cut - row));
+    row = cut + line_end.size();
   }
-  rows.push_back(text);
+  rows.push_back(text.substr(row));
   return rows;
 }
 

@@ -132,5 +132,13 @@ TEST(KeepRowsTogetherTest, MakesTheLayoutsContinuationLinesRowsOfTheEntryAbove) 
   }
 }
 
+// A CR LF right after an LF stands inside its row.
+TEST(RowsOfTest, AnLfCrLfStaysInsideItsRow) {
+  ListingEntry entry;
+  entry.text = Text("A.ZIP  one\n\r\nstill one\r\n  two\r\n\r\n  four\n");
+  EXPECT_EQ(RowsOf(entry, LineEnds::kCrLf),
+            (std::vector<std::string_view>{"A.ZIP  one\n\r\nstill one", "  two", "", "  four\n"}));
+}
+
 }  // namespace
 }  // namespace corvenda
