@@ -91,6 +91,8 @@ TEST(TrimmingRunTest, LineFormatIsReadAndWrittenBack) {
       {"no final line end", "one\r\ntwo", "one\r\ntwo\r\n"},
       {"a last line ending in LF keeps no line end", "one\r\ntwo\n", "one\r\ntwo\n"},
       {"and loses a Ctrl-Z after it", "one\r\ntwo\n\x1A", "one\r\ntwo\n"},
+      {"as does one the rule leaves ending in LF", "one\r\n" + LongLine("TWO.ZIP", 70) + "\n   ",
+       "one\r\n" + Rewrapped(LongLine("TWO.ZIP", 70) + "\n   ", 0)},
       {"empty lines stay", "one\r\n\r\n\r\ntwo\r\n", "one\r\n\r\n\r\ntwo\r\n"},
       {"TAB and high bytes are ordinary", "a\tb\x82\xff\r\n", "a\tb\x82\xff\r\n"},
   };

@@ -130,6 +130,12 @@ void KeepWhatEndsTheFile(Listing& listing) {
   last.unended = true;
 }
 
+void LeaveNoLineEndAfterAnLf(Listing& listing) {
+  if (listing.count == 0 || listing.line_ends != LineEnds::kCrLf) return;
+  ListingEntry& last = listing.entries[static_cast<std::size_t>(listing.count - 1)];
+  if (!last.omitted && last.text.Bytes().ends_with('\n')) last.unended = true;
+}
+
 std::vector<std::string_view> LinesOf(const Listing& listing) {
   std::vector<std::string_view> lines;
   lines.reserve(static_cast<std::size_t>(listing.count));

@@ -100,6 +100,10 @@ std::vector<std::string_view> LinesOf(const Listing& listing);
 // original bytes.
 void KeepWhatEndsTheFile(Listing& listing);
 
+// Among CR line ends a CR LF after an LF would be read back as bytes of the
+// line: a last entry that ends in an LF is stored without a line end.
+void LeaveNoLineEndAfterAnLf(Listing& listing);
+
 // The rows of an entry that KeepRowsTogether made, without their line ends.
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends);
 

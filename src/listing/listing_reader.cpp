@@ -257,11 +257,10 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_origi
     listing.line_ends = reader.line_ends();
   } while (!reader.AtEnd());
   ListingEntry& last = listing.entries[static_cast<std::size_t>(listing.count - 1)];
-  if (listing.line_ends == LineEnds::kCrLf && last.text.Bytes().ends_with('\n')) {
-    // A CR LF after the last line's LF would be read back as bytes of that
-    // line: it is stored without a line end, as it stands.
+  LeaveNoLineEndAfterAnLf(listing);
+  if (last.unended) {
+    // It stands as it would be stored where nothing was dropped from it.
     const std::uint64_t start = listing.count > 1 ? listing.entries[listing.count - 2].end : 0;
-    last.unended = true;
     last.exact = last.end - start == last.text.Bytes().size() && reader.NothingAfterLastLine();
   } else if (!reader.NothingAfterLastLine()) {
     // What follows the last line is not written back: that line changes.

@@ -223,6 +223,8 @@ void Run::ProcessArea(TextFileReader& control_file) {
     LoadListing();
     run_stage_ = RunStage::kLines;
     WorkOnListing();
+    // The work may leave the last line ending in an LF.
+    if (!listing_->decided_changes) LeaveNoLineEndAfterAnLf(*listing_);
     run_stage_ = RunStage::kStoring;
     if (change_report_) {
       host_.files.CheckStorable(StoredName());
