@@ -18,9 +18,14 @@ constexpr std::size_t kMysticRows = 99;
 constexpr std::size_t kMaximusLine = 1024;
 constexpr std::size_t kShownName = 12;
 
+// Without the blanks at its end, but one after an LF: among CR line ends a
+// line that ends in an LF is read back with the line end after it as bytes
+// of its own, and the next line with them.
 std::string_view TrimTrailing(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  if (end > 0 && end < text.size() && text[end - 1] == '\n') ++end;
+  return text.substr(0, end);
 }
 
 std::string_view Trim(std::string_view text) {

@@ -154,6 +154,10 @@ TEST(FormWriterTest, WritesEachEntryInTheFormsRows) {
       {"mystic: no description is the name and a space", kMystic, {"EMPTY.ZIP"}, {"EMPTY.ZIP "}},
       {"maximus: no description", kMaximus, {"EMPTY.ZIP"}, {"EMPTY.ZIP"}},
       {"unwrap: no description", kUnwrapped, {"EMPTY.ZIP"}, {"EMPTY.ZIP"}},
+      // Among CR line ends a line ending in an LF would take the line end
+      // after it into itself.
+      {"unwrap: an LF at a description's end keeps a blank after it", kUnwrapped, {"A.ZIP        x\n  "},
+       {"A.ZIP        x\n "}},
       {"synchronet: what enigma drops", kSynchronet, {At({{1, "NODESC.ZIP"}, {14, "No description available"}})},
        {At({{1, "NODESC.ZIP"}, {14, "No description available"}})}},
       {"mystic: a word of 50 characters on a row of its own", kMystic, {At({{1, "WIDE.ZIP"}, {14, "see " + kW50}})},
