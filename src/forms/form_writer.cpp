@@ -64,7 +64,7 @@ void AppendWithoutPadding(std::string_view line, std::size_t from, std::string& 
 struct DescriptionRows {
   std::string_view head;  // the name and fields, byte for byte
   std::string_view first;
-  std::vector<std::string_view> rest;
+  std::span<const std::string_view> rest;
 };
 
 DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const LineReading& first,
@@ -74,10 +74,14 @@ DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const Line
   DescriptionRows description{line.substr(0, start), {}, {}};
   const bool long_one = layout.continuation.style == ContinuationStyle::kOneSpace && rows.size() > 1;
   if (!long_one) description.first = line.substr(start);
+  // Kept from entry to entry, so that their memory is taken once.
+  thread_local std::vector<std::string_view> rest;
+  rest.clear();
   for (const std::string_view row : rows.subspan(1)) {
     const std::string_view text = Trim(row.substr(ContinuationTextStart(row, layout.continuation).value_or(0)));
-    if (!text.empty()) description.rest.push_back(text);
+    if (!text.empty()) rest.push_back(text);
   }
+  description.rest = rest;
   return description;
 }
 
@@ -171,8 +175,10 @@ void PadTo(std::string& row, int column) {
 
 // The first row up to its description: the name, the form's fields as a
 // new file has them, spaces up to its description column.
-std::string FirstRowHead(std::string_view name, const Layout& layout) {
-  std::string head(name);
+// Made in a buffer kept from entry to entry.
+const std::string& FirstRowHead(std::string_view name, const Layout& layout) {
+  thread_local std::string head;
+  head = name;
   for (const Field& field : layout.fields) {
     PadTo(head, field.column);
     head += NewFileField(field.kind);

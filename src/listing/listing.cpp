@@ -146,8 +146,14 @@ std::vector<std::string_view> LinesOf(const Listing& listing) {
 // Among CR line ends a CR right after an LF is a byte of its line, which
 // may so hold a CR LF; no row but a file's last ends in an LF.
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends) {
-  const std::string_view line_end = LineEndBytes(ends);
   std::vector<std::string_view> rows;
+  RowsOf(entry, ends, rows);
+  return rows;
+}
+
+void RowsOf(const ListingEntry& entry, LineEnds ends, std::vector<std::string_view>& rows) {
+  const std::string_view line_end = LineEndBytes(ends);
+  rows.clear();
   const std::string_view text = entry.text.Bytes();
   std::size_t row = 0;
   for (std::size_t cut = text.find(line_end); cut != std::string_view::npos;
@@ -157,7 +163,6 @@ std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends) {
     row = cut + line_end.size();
   }
   rows.push_back(text.substr(row));
-  return rows;
 }
 
 }  // namespace corvenda

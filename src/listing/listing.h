@@ -106,5 +106,7 @@ void LeaveNoLineEndAfterAnLf(Listing& listing);
 
 // The rows of an entry that KeepRowsTogether made, without their line ends.
 std::vector<std::string_view> RowsOf(const ListingEntry& entry, LineEnds ends);
+// The same into `rows`, whose memory is kept from entry to entry.
+void RowsOf(const ListingEntry& entry, LineEnds ends, std::vector<std::string_view>& rows);
 
 }  // namespace corvenda

@@ -23,9 +23,10 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
   WrittenForm written;
   written.rows.resize(first_lines.size());
   int unfit = 0;
+  std::vector<std::string_view> rows;
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
-    const std::vector<std::string_view> rows = RowsOf(entry, listing.line_ends);
+    RowsOf(entry, listing.line_ends, rows);
     const LineReading& first = layout.lines[first_lines[k]];
     FormedLines formed = rewriting.board ? WriteInForm(*rewriting.board, rows, first, layout,
                                                        rewriting.width, line_end)
