@@ -2,6 +2,8 @@
 // the program are the host's, in board_posix.cpp and board_win32.cpp.
 #include "board.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -162,6 +164,15 @@ std::string Report(RunStage run_stage, const std::string& shown_path) {
     out += std::string("\x1b[31m") + kAdvice[static_cast<int>(run_stage)] + "\r\n";
   }
   return out + "\x1b[0m" + UsageScreen();
+}
+
+void ExpectRefused(const Board& board, const std::vector<std::string>& args, const std::string& said) {
+  const auto before = board.Snapshot();
+  const RunResult run = board.Run(args);
+  EXPECT_EQ(run.status, 2) << said;
+  EXPECT_EQ(run.out, "") << said;
+  EXPECT_EQ(run.err, "corvenda: " + said + "\n");
+  EXPECT_EQ(board.Snapshot(), before) << said;
 }
 
 }  // namespace corvenda::testing

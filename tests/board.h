@@ -105,6 +105,11 @@ bool HasPatch();
 // The lines, each ended by CR LF, as a listing or a control file holds them.
 std::string CrLf(const std::vector<std::string>& lines);
 
+// Runs corvenda with `args` and holds it to the refusal of an option: status
+// 2, nothing on standard output, the one line "corvenda: " `said` on
+// standard error, and every file of the board as it was.
+void ExpectRefused(const Board& board, const std::vector<std::string>& args, const std::string& said);
+
 // What the console shows for a completed run over `areas` control lines.
 std::string CompletedRunOutput(int areas);
 // The number of areas a run's output marks as done.

@@ -356,11 +356,7 @@ TEST(BoardFormsRunTest, TheFormOptionsAreRefusedWithWhatTheyDoNotServe) {
   for (const Case& c : cases) {
     Board board;
     board.WriteOneArea("A", Sources()[0].bytes);
-    const RunResult run = board.Run(c.args);
-    EXPECT_EQ(run.status, 2) << c.said;
-    EXPECT_EQ(run.out, "") << c.said;
-    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
-    EXPECT_EQ(board.Read("A/FILES.BBS"), Sources()[0].bytes) << c.said;
+    ExpectRefused(board, c.args, c.said);
   }
 }
 

@@ -390,15 +390,7 @@ TEST(CompareTest, AKnownOptionWithAValueItDoesNotTakeIsRefusedSaying) {
       {{"--check=yes", "5"}, "--check takes no value"},
       {{"--color=x", "--dry-run"}, "--color takes auto, always or never"},
   };
-  for (const Case& c : cases) {
-    MixedBoard mixed;
-    const auto before = mixed.board.Snapshot();
-    const RunResult run = mixed.board.Run(c.args);
-    EXPECT_EQ(run.status, 2) << c.said;
-    EXPECT_EQ(run.out, "") << c.said;
-    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
-    EXPECT_EQ(mixed.board.Snapshot(), before) << c.said;
-  }
+  for (const Case& c : cases) ExpectRefused(MixedBoard().board, c.args, c.said);
 }
 
 TEST(CompareTest, WordsThatAreNoOptionsKeepTheNumberRules) {

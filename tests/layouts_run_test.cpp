@@ -430,15 +430,7 @@ TEST(LayoutsRunTest, TheLayoutOptionsAreRefusedWithWhatTheyDoNotServe) {
       {{"--keep-layout", "--width=39"}, "--width takes 40 to 255"},
       {{"--keep-layout", "--Width=wide"}, "--Width takes 40 to 255"},
   };
-  for (const Case& c : cases) {
-    MixedBoard mixed;
-    const auto before = mixed.board.Snapshot();
-    const RunResult run = mixed.board.Run(c.args);
-    EXPECT_EQ(run.status, 2) << c.said;
-    EXPECT_EQ(run.out, "") << c.said;
-    EXPECT_EQ(run.err, "corvenda: " + std::string(c.said) + "\n");
-    EXPECT_EQ(mixed.board.Snapshot(), before) << c.said;
-  }
+  for (const Case& c : cases) ExpectRefused(MixedBoard().board, c.args, c.said);
 }
 
 }  // namespace
