@@ -1,5 +1,6 @@
-// Columns of a listing's lines, as a screen shows them: from 1, each byte
-// one column, a tab on to the next multiple of 8.
+// Columns of a listing's lines, as a screen shows them, and the blanks
+// between their words. Columns count from 1, each byte one column, a tab
+// on to the next multiple of 8.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,15 @@
 namespace corvenda {
 
 inline constexpr int kTabStop = 8;
+
+// A space or a tab.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The first byte from `at` on that is no space.
+inline std::size_t SkipSpaces(std::string_view line, std::size_t at) {
+  while (at < line.size() && line[at] == ' ') ++at;
+  return at;
+}
 
 // The column a tab standing in `column` brings the next byte to.
 constexpr int AfterTab(int column) { return ((column - 1) / kTabStop + 1) * kTabStop + 1; }

@@ -13,12 +13,6 @@ namespace corvenda {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t SkipSpaces(std::string_view line, std::size_t at) {
-  while (at < line.size() && line[at] == ' ') ++at;
-  return at;
-}
 
 // Dashes, equals signs and the code page's shades, box drawing and blocks.
 bool IsRuleByte(char c) {

@@ -17,15 +17,8 @@ namespace {
 // Nine in ten, or more.
 bool MostOf(std::size_t part, std::size_t whole) { return part * 10 >= whole * 9; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool IsBlankLine(std::string_view line) {
   return std::all_of(line.begin(), line.end(), IsBlank);
-}
-
-std::size_t SkipSpaces(std::string_view line, std::size_t at) {
-  while (at < line.size() && line[at] == ' ') ++at;
-  return at;
 }
 
 // A line as the first pass reads it: whether it starts with a name, and

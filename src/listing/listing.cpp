@@ -84,10 +84,6 @@ void JoinContinuationLines(Listing& listing, RuleContinuation form) {
   listing.count = static_cast<int>(kept);
 }
 
-}  // namespace corvenda
-
-namespace corvenda {
-
 std::vector<std::size_t> KeepRowsTogether(Listing& listing, const Layout& layout) {
   const std::string_view line_end = LineEndBytes(listing.line_ends);
   std::vector<std::size_t> first_lines;

@@ -42,16 +42,10 @@ class ChangeReport {
   // `unwritable`: a form cannot write the listing whole.
   void Checked(long long line, const Text& name, int changed, Listing& listing,
                const std::string& layout_note, bool unwritable = false);
-  // The layout of the listing of control line `line` (--layout): reported
-  // at the last line that names the listing.
-  bool ReportsLayoutAt(long long line) const { return LastNamingOfListing(line); }
-  // Whether no later control line names the listing of line `line`.
-  bool LastNamingOfListing(long long line) const {
-    return !SharedName(line) || shared_.LastNaming(line);
-  }
-  // The host name of the listing of control line `line` when another line
-  // names it too, else null.
-  const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
+  // Which control lines name the same listing, once learned: a listing's
+  // layout (--layout) and what a form says of it are reported at its last
+  // naming.
+  const SharedListings& namings() const { return shared_; }
   void ReportLayout(const Text& name, const Layout& layout);
   // The summary, then what is held back goes out. `board`: the board a
   // form was written for, which the summary names with the listings it
@@ -64,6 +58,7 @@ class ChangeReport {
  private:
   void Hold(long long line, const std::string& shared, const Text& name, int changed,
             Listing& listing, const std::string& layout_note, bool unwritable);
+  const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void ReportHeld(const HeldListing& held, bool unwritable = false);
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.

@@ -52,8 +52,7 @@ void ProgressLine::ToNextRow() {
   // The screen scrolls one row, the line in progress with it.
   PlaceAt(console_, kLastRow, 1);
   console_.ShowText(texts::kCrLf);
-  --row_;
-  --lowest_row_;
+  Scrolled();
   next_row_ = kLastRow;
 }
 
@@ -64,10 +63,7 @@ void ProgressLine::WriteRow(const Text& row) {
   if (console_.column == 1) {
     // A row of the whole width took the cursor on to the next row, which
     // scrolled the screen where it was the last.
-    if (console_.row == next_row_) {
-      --row_;
-      --lowest_row_;
-    }
+    if (console_.row == next_row_) Scrolled();
     next_row_ = console_.row;
   } else {
     ++next_row_;
@@ -80,16 +76,18 @@ void ProgressLine::BackToLine() {
     return;
   }
   // Scrolled off the top: shown again below the lines said.
-  const std::string shown = std::move(shown_);
   ToNextRow();
   PlaceAt(console_, next_row_, 1);
-  lowest_row_ = 0;
   next_row_ = 0;
-  ShowInPieces(console_, shown);
-  shown_ = shown;
+  ShowInPieces(console_, shown_);
   row_ = console_.row;
   column_ = console_.column;
   lowest_row_ = row_;
+}
+
+void ProgressLine::Scrolled() {
+  --row_;
+  --lowest_row_;
 }
 
 void ProgressLine::End(const Text& end) {

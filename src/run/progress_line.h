@@ -33,6 +33,8 @@ class ProgressLine {
   void Leave();
 
  private:
+  // The screen scrolled a row up.
+  void Scrolled();
   // Takes the cursor to the start of the row for the next line said.
   void ToNextRow();
   void WriteRow(const Text& row);

@@ -268,15 +268,7 @@ int Run::ReadingLimit() const {
   return options_.layout || options_.rewrites() || options_.keep_layout ? 0 : kDefaultMaxLines;
 }
 
-bool Run::LastNamingOfListing() const {
-  if (change_report_) return change_report_->LastNamingOfListing(control_line_);
-  return !namings_.SharedName(control_line_) || namings_.LastNaming(control_line_);
-}
-
-const std::string* Run::SharedListingName() const {
-  return change_report_ ? change_report_->SharedName(control_line_)
-                        : namings_.SharedName(control_line_);
-}
+const SharedListings& Run::Namings() const { return change_report_ ? change_report_->namings() : namings_; }
 
 void Run::LoadListing() {
   listing_->max_lines = ReadingLimit();
@@ -291,7 +283,7 @@ void Run::LoadListing() {
 // A listing that another line names too is reported at its last naming,
 // and read only then.
 void Run::ReportLayout() {
-  if (!change_report_->ReportsLayoutAt(control_line_)) return;
+  if (!Namings().NoLaterNaming(control_line_)) return;
   run_stage_ = RunStage::kListing;
   LoadListing();
   run_stage_ = RunStage::kLines;
@@ -327,7 +319,7 @@ void Run::WorkOnListing() {
   std::optional<ListingWork> kept;
   if (options_.keep_layout) {
     // A listing first read as QuickBBS is the rule's at every naming.
-    const std::string* shared = SharedListingName();
+    const std::string* shared = Namings().SharedName(control_line_);
     const auto first = shared ? first_read_quickbbs_.find(*shared) : first_read_quickbbs_.end();
     const bool seen = first != first_read_quickbbs_.end();
     if (!seen || !first->second) kept = KeepLayout(*listing_, options_.row_width(), name);
@@ -352,7 +344,7 @@ void Run::WorkOnListing() {
     // Kept as it is, and named once however often it is named; the run
     // goes on.
     listing_kept_ = true;
-    if (LastNamingOfListing()) {
+    if (Namings().NoLaterNaming(control_line_)) {
       for (const std::string& said : work_.said) plan_.Diagnose(said);
     }
     work_.changed_lines = 0;

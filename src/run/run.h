@@ -57,11 +57,9 @@ class Run {
   Text ListingName() const;
   // The most lines a listing is read with; 0 for no limit.
   int ReadingLimit() const;
-  // Whether no later control line names the listing in hand.
-  bool LastNamingOfListing() const;
-  // The host name of the listing in hand when another control line names
-  // it too, else null.
-  const std::string* SharedListingName() const;
+  // Which control lines name the same listing: the change report's, or for
+  // a run that stores in a form or under --keep-layout, the run's own.
+  const SharedListings& Namings() const;
   ListingUse Use() const;
   void LoadListing();
   // The work of the run's mode over the listing read.

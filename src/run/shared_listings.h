@@ -64,6 +64,9 @@ class SharedListings {
   // another line names it too, else null.
   const std::string* SharedName(long long line) const;
   bool LastNaming(long long line) const;
+  // Whether no later line names the listing of line `line`: its last
+  // naming, or its only one.
+  bool NoLaterNaming(long long line) const { return !SharedName(line) || LastNaming(line); }
 
   HeldListing* Held(const std::string& host_name);
   HeldListing& Hold(const std::string& host_name);
