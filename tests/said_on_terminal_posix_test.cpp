@@ -101,6 +101,17 @@ TEST_F(SaidOnTerminalTest, ACheckSaysItsLinesAmongTheReportsInOrder) {
                              "$"}));
 }
 
+// With the screen drawn nowhere (its report to a file), what is said goes
+// to standard error's terminal in the screen's rows, no word cut.
+TEST_F(SaidOnTerminalTest, LinesSaidOnStandardErrorsTerminalAreFittedToIt) {
+  WriteAreas(3, {2});
+  ASSERT_EQ(Run("top", "--check --for=enigma >/dev/null"), 2);
+  const Rows rows = pane_->Rows();
+  const auto said = std::find(rows.begin(), rows.end(), kSaid);
+  ASSERT_NE(said, rows.end());
+  EXPECT_EQ(Rows(said, said + 3), (Rows{kSaid, kSaidRest, kLeft}));
+}
+
 // Lines said scroll the screen; the line in progress is shown again below
 // them, where it goes on and ends.
 TEST_F(SaidOnTerminalTest, LinesThatScrollTheLineInProgressAwayBringItBack) {

@@ -95,12 +95,18 @@ void OutputPlan::Diagnose(std::string_view words) {
   for (const std::string& row : ScreenRows(line, kScreenColumns)) ShowRow(console(), colour, row);
 }
 
+// A terminal gets the line in the screen's rows, so that its own wrap
+// cuts no word; a file or a pipe gets it whole, for scripts.
 void OutputPlan::DiagnoseOnStandardError(std::string_view words) {
-  const bool colour = ColourOn(host_.standard_error.ShowsScreen());
-  std::string line = colour ? "\x1b[31mcorvenda: " : "corvenda: ";
-  line += words;
-  line += colour ? "\x1b[0m\n" : "\n";
-  host_.standard_error.Write(line);
+  const bool terminal = host_.standard_error.ShowsScreen();
+  const bool colour = ColourOn(terminal);
+  const std::string said = "corvenda: " + std::string(words);
+  std::string lines;
+  for (const std::string& row :
+       terminal ? ScreenRows(said, kScreenColumns) : std::vector<std::string>{said}) {
+    lines += colour ? "\x1b[31m" + row + "\x1b[0m\n" : row + "\n";
+  }
+  host_.standard_error.Write(lines);
   host_.standard_error.Flush();
 }
 
