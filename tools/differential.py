@@ -102,6 +102,9 @@ COMMANDS = [
 # What OLD leaves a board in that is first run over.
 SETTLING = [["5"], ["5"], ["5"], ["--keep-layout"], ["--keep-layout", "--width=60"],
             ["--lines=|", "20"], ["--unwrap"]] + [["--for=" + name] for name in FORMS]
+# What leaves a board of QuickBBS listings QuickBBS: the rule, and the forms
+# of one line an entry.
+SETTLING_QUICKBBS = [["5"], ["--keep-layout", "--width=60"], ["--unwrap"], ["--for=maximus"]]
 
 WORDS = [b"file", b"a", b"description", b"\xe1\xb0", b"x" * 70, b"\t", b"ESC\x1b[2J", b"word"]
 
@@ -354,7 +357,7 @@ def listing(rng, kind):
     return quickbbs_listing(rng) if kind == "quickbbs" else layout_listing(rng, kind)
 
 
-def make_board(path, rng):
+def make_board(path, rng, kinds=KINDS):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
     control = []
@@ -365,7 +368,7 @@ def make_board(path, rng):
         if fate < 0.05:
             pass  # no listing
         else:
-            body = listing(rng, rng.choice(KINDS))
+            body = listing(rng, rng.choice(kinds))
             target = os.path.join(path, name, rng.choice(["FILES.BBS", "files.bbs", "Files.Bbs"]))
             with open(target, "wb") as f:
                 f.write(body)
@@ -480,16 +483,17 @@ def board_rng(seed, board):
 def check_board(task):
     """Makes board number `board` and runs every command over it with
     both builds: the number of runs and a line for each difference."""
-    board, seed, old, new, modes, work = task
+    board, seed, old, new, modes, work, kinds = task
     rng = board_rng(seed, board)
     own = os.path.join(work, "worker%d" % os.getpid())
     pristine = os.path.join(own, "pristine")
     copy = os.path.join(own, "copy")
-    make_board(pristine, rng)
+    make_board(pristine, rng, kinds)
     if board % 2 == 1:
         # Half the boards as a run leaves them, for the paths of listings
         # that stay.
-        subprocess.run([old] + rng.choice(SETTLING), cwd=pristine, stdin=subprocess.DEVNULL,
+        settling = SETTLING_QUICKBBS if set(kinds) == {"quickbbs"} else SETTLING
+        subprocess.run([old] + rng.choice(settling), cwd=pristine, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     runs, differences = 0, []
     for argv in COMMANDS:
@@ -534,7 +538,16 @@ def main():
                         % ", ".join(MODES))
     parser.add_argument("--jobs", type=int, default=processors(),
                         help="boards worked on at once (default: one per CPU, here %(default)s)")
+    parser.add_argument("--kinds", default=",".join(sorted(set(KINDS))),
+                        help="the kinds of listing the boards hold, parted by commas "
+                        "(default: all: %(default)s)")
     args = parser.parse_args()
+    kinds = args.kinds.split(",")
+    for kind in kinds:
+        if kind not in KINDS:
+            parser.error("no kind %r; the kinds: %s" % (kind, ", ".join(sorted(set(KINDS)))))
+    if kinds == sorted(set(KINDS)):
+        kinds = KINDS
     modes = args.modes.split(",")
     for mode in modes:
         if mode not in MODES:
@@ -542,7 +555,7 @@ def main():
     if args.jobs < 1:
         parser.error("--jobs must be 1 or more")
     old, new = os.path.abspath(args.old), os.path.abspath(args.new)
-    tasks = [(board, args.seed, old, new, modes, args.work) for board in range(args.boards)]
+    tasks = [(board, args.seed, old, new, modes, args.work, kinds) for board in range(args.boards)]
     differences = 0
     runs = 0
     pool = None
