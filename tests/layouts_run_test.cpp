@@ -83,20 +83,19 @@ TEST(LayoutsRunTest, TheLayoutOfEachListingIsReportedOnce) {
   EXPECT_EQ(mixed.board.Snapshot(), before) << "--layout stores nothing";
 }
 
-// Without --keep-layout, --check names the layout the default rule would
-// break, where the listing has fields.
-TEST(LayoutsRunTest, CheckNamesALayoutWithFields) {
+// Without --keep-layout, the default rule re-wraps the QuickBBS listing
+// alone, and --check names the others, each once, as left.
+TEST(LayoutsRunTest, CheckNamesTheListingsTheRuleLeaves) {
   MixedBoard mixed;
   const RunResult run = mixed.board.Run({"--check", "5"});
   EXPECT_EQ(run.status, 1);
-  std::istringstream lines(run.out);
-  std::vector<std::string> found;
-  for (std::string line; std::getline(lines, line);) found.push_back(line.substr(line.find(" would change")));
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       " would change (size, date layout: --keep-layout keeps it)",
-                       " would change (date layout: --keep-layout keeps it)", " would change",
-                       " would change (counter layout: --keep-layout keeps it)",
-                       " would change (31 lines)"}));
+  EXPECT_EQ(run.out,
+            "CD\\COMMS\\FILES.BBS: size, date layout, left as it is\n"
+            "CD\\PICS\\FILES.BBS: date layout, left as it is\n"
+            "LOCAL\\FILES.BBS: 8 lines would change\n"
+            "cd\\games\\FILES.BBS: counter layout, left as it is\n"
+            "4 listings checked, 1 would change (8 lines), 3 left as they are\n");
+  EXPECT_EQ(run.err, "");
 }
 
 // Every line of `listing` within `width`, or a row of one word (after
@@ -382,10 +381,9 @@ TEST(LayoutsRunTest, AnExportKeepsItsLayoutAndOnlyItsEntriesPastTheWidthChange) 
       "BFDS\\FILES.BBS: date, size layout, " + entries +
           ", description at column 34, continuation spaces, text at column 34, 0 other lines\n"
           "1 listing, 0 QuickBBS, 1 of another layout\n");
-  const RunResult check = board.Run({"--check", "--max-lines=0"});
-  EXPECT_NE(check.out.find(" lines would change (date, size layout: --keep-layout keeps it)"),
-            std::string::npos)
-      << check.out;
+  EXPECT_EQ(board.Run({"--check", "--max-lines=0"}).out,
+            "BFDS\\FILES.BBS: date, size layout, left as it is\n"
+            "1 listing checked, none would change, 1 left as it is\n");
   const std::string lines = std::to_string(long_lines) + " lines";
   EXPECT_EQ(board.Run({"--check", "--keep-layout"}).out,
             "BFDS\\FILES.BBS: " + lines + " would change\n1 listing checked, 1 would change (" +

@@ -308,12 +308,11 @@ std::optional<std::size_t> ContinuationTextStart(std::string_view line,
   return at;
 }
 
-Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own) {
-  Layout layout;
-  layout.lines.resize(lines.size());
-  const std::vector<NamedLine> named = ReadNames(lines);
-  layout.fields = ListingFields(named);
-  if (layout.fields.empty() && own && !own->fields.empty()) layout.fields = OwnFields(named, own->fields);
+namespace {
+
+// The passes after the fields are known.
+void ReadEntriesAndLines(std::span<const std::string_view> lines, const std::vector<NamedLine>& named,
+                         const Layout* own, Layout& layout) {
   const Entries entries = ReadEntries(lines, named, layout);
   layout.description_column = MostCommon(entries.description_columns, kDescriptionColumn);
   layout.continuation = ListingContinuation(entries.under);
@@ -323,6 +322,24 @@ Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own) {
   ReadContinuationLines(lines, layout);
   TakeDescriptionsBelow(entries, layout);
   CountRoles(lines, layout);
+}
+
+}  // namespace
+
+Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own) {
+  Layout layout;
+  layout.lines.resize(lines.size());
+  const std::vector<NamedLine> named = ReadNames(lines);
+  layout.fields = ListingFields(named);
+  if (layout.fields.empty() && own && !own->fields.empty()) layout.fields = OwnFields(named, own->fields);
+  ReadEntriesAndLines(lines, named, own, layout);
+  return layout;
+}
+
+Layout ReadLayoutWithoutFields(std::span<const std::string_view> lines) {
+  Layout layout;
+  layout.lines.resize(lines.size());
+  ReadEntriesAndLines(lines, ReadNames(lines), nullptr, layout);
   return layout;
 }
 

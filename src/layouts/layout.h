@@ -90,6 +90,10 @@ struct Layout {
 // few: the layout a run writes, read back.
 Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own = nullptr);
 
+// The layout of a listing read as one without fields: every named line an
+// entry, whatever follows its name.
+Layout ReadLayoutWithoutFields(std::span<const std::string_view> lines);
+
 // Where the text of `line` starts as a continuation line of `continuation`,
 // or nothing when it is no such line.
 std::optional<std::size_t> ContinuationTextStart(std::string_view line,

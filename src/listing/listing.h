@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "layouts/layout.h"
+#include "layouts/rule_listing.h"
 #include "listing/line_ends.h"
 #include "listing/listing_limits.h"
 #include "rewrap/continuation.h"
@@ -59,6 +60,11 @@ struct Listing {
   // they were read from: for the diff, and for a listing whose lines are
   // joined, whose entries may be stored as the lines they came from.
   std::string original;
+  // Set by the run where the default rule works only on the listings it is
+  // for: the lines are looked at as they are read, and a listing that may
+  // be of another layout is read into entries, not decided from its bytes.
+  bool looks_at_layout = false;
+  LayoutLook look;
 
   // The entries read, for what is made of them (the stored listing, the
   // diff); fails for a listing that was only decided, which holds none.

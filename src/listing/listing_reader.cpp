@@ -44,7 +44,7 @@ class PrefixedInput final : public InputFile {
 // decided.
 bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
                        ListingBuffer& buffer, std::size_t filled, Listing& listing) {
-  PlainListingScan scan(rule, MostChangesDecided(use), listing.max_lines);
+  PlainListingScan scan(rule, MostChangesDecided(use), listing.max_lines, listing.looks_at_layout);
   for (;;) {
     const std::optional<std::size_t> taken = scan.Take(std::string_view(buffer.data(), filled));
     if (!taken) return false;
@@ -58,6 +58,8 @@ bool ScanListingBlocks(InputFile& file, const RewrapRule& rule, ListingUse use,
     if (count == 0) break;
     filled = open + count;
   }
+  // A listing that may be of another layout is read into entries.
+  if (scan.listing().look.MayBeOther()) return false;
   listing.count = scan.listing().count;
   listing.decided_changes = scan.listing().changes;
   listing.line_ends = LineEnds::kCrLf;
@@ -159,8 +161,9 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   const std::optional<PlainListing> plain =
       rule.joined() || ReadsLayout(use)
           ? std::nullopt
-          : ScanPlainListing(whole, rule, MostChangesDecided(use), listing.max_lines);
-  if (plain) {
+          : ScanPlainListing(whole, rule, MostChangesDecided(use), listing.max_lines,
+                             listing.looks_at_layout);
+  if (plain && !plain->look.MayBeOther()) {
     listing.count = plain->count;
     listing.decided_changes = plain->changes;
     listing.line_ends = LineEnds::kCrLf;
@@ -170,8 +173,8 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   return ReadListing(reader, rule, KeepsOriginal(use, rule), listing, DecidesVerdicts(use));
 }
 
-PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines)
-    : rule_(rule), most_changes_(most_changes), max_lines_(max_lines) {}
+PlainListingScan::PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines, bool look)
+    : rule_(rule), most_changes_(most_changes), max_lines_(max_lines), look_(look) {}
 
 // A window at a time, so that its bytes and marks are still in the nearest
 // cache when its lines are decided; a window without a whole line grows until
@@ -216,6 +219,7 @@ std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) 
       const std::string_view entry = bytes.substr(start, end - start);
       const bool keeps = rule_.Keeps(entry, spaces, start);
       if (!keeps && ++plain.changes > most_changes_) return std::nullopt;
+      if (look_) plain.look.Take(entry);
       ++plain.count;
       start = end + 2;
     }
@@ -228,9 +232,9 @@ std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) 
 }
 
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
-                                             int most_changes, int max_lines) {
+                                             int most_changes, int max_lines, bool look) {
   if (bytes.empty()) return std::nullopt;
-  PlainListingScan scan(rule, most_changes, max_lines);
+  PlainListingScan scan(rule, most_changes, max_lines, look);
   const std::optional<std::size_t> taken = scan.Take(bytes);
   if (taken != bytes.size()) return std::nullopt;
   return scan.listing();
@@ -243,10 +247,12 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_origi
   listing.original.clear();
   if (keep_original) reader.KeepRawBytes(&listing.original);
   listing.count = 0;
+  listing.look = LayoutLook();
   do {
     if (listing.Full()) return false;
     ListingEntry& entry = listing.EntryToRead();
     reader.ReadLine(entry.text);
+    if (listing.looks_at_layout) listing.look.Take(entry.text.Bytes());
     // Decided now, while the entry's bytes are still in the cache from
     // reading them: decided in the re-wrap step, a whole listing later, it
     // costs a fetch from memory per entry.

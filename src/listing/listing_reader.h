@@ -90,6 +90,7 @@ bool ReadListing(TextFileReader& reader, const RewrapRule& rule, bool keep_origi
 struct PlainListing {
   int count = 0;
   int changes = 0;
+  LayoutLook look;
 };
 
 // Decides a listing from its bytes in place, without holding its lines, as
@@ -100,7 +101,9 @@ struct PlainListing {
 // change (as soon as one more does).
 class PlainListingScan {
  public:
-  PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines = kDefaultMaxLines);
+  // `look`: each line is looked at for its layout too.
+  PlainListingScan(const RewrapRule& rule, int most_changes, int max_lines = kDefaultMaxLines,
+                   bool look = false);
   // Decides the whole lines at the start of `bytes`, which go on from where
   // the bytes given before were taken up to. Gives how many bytes those
   // lines take (the rest is a line that the bytes after them end), or
@@ -116,6 +119,7 @@ class PlainListingScan {
   RewrapRule rule_;
   int most_changes_;
   int max_lines_;
+  bool look_;
   PlainListing plain_;
 };
 
@@ -123,7 +127,7 @@ class PlainListingScan {
 // gives up or the bytes end inside a line, and for no bytes at all.
 std::optional<PlainListing> ScanPlainListing(std::string_view bytes, const RewrapRule& rule,
                                              int most_changes = kDefaultMaxLines,
-                                             int max_lines = kDefaultMaxLines);
+                                             int max_lines = kDefaultMaxLines, bool look = false);
 
 // The rule's verdict on an entry where it costs no result, or kUndecided
 // for any other and for one whose test fails.

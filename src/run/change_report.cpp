@@ -49,19 +49,20 @@ std::unique_ptr<InputFile> ChangeReport::HeldInput(long long line) {
 }
 
 void ChangeReport::Checked(long long line, const Text& name, int changed, Listing& listing,
-                           const std::string& layout_note, bool unwritable) {
+                           const std::string& other_layout, bool unwritable) {
   if (const std::string* shared = SharedName(line)) {
-    return Hold(line, *shared, name, changed, listing, layout_note, unwritable);
+    return Hold(line, *shared, name, changed, listing, other_layout, unwritable);
   }
+  if (!other_layout.empty()) return printer_.Left(name, other_layout);
   // A listing decided from its bytes holds no entries, and needs none.
   const std::span<const ListingEntry> entries =
       changed > 0 && printer_.wants_diff() ? listing.Entries() : std::span<const ListingEntry>();
-  Report(name, changed, listing.original, entries, listing.line_ends, layout_note, unwritable);
+  Report(name, changed, listing.original, entries, listing.line_ends, unwritable);
 }
 
 // What this naming leaves is what the next one reads; the last reports.
 void ChangeReport::Hold(long long line, const std::string& shared, const Text& name, int changed,
-                        Listing& listing, const std::string& layout_note, bool unwritable) {
+                        Listing& listing, const std::string& other_layout, bool unwritable) {
   HeldListing* held = shared_.Held(shared);
   if (changed > 0) {
     const std::span<const ListingEntry> entries = listing.Entries();
@@ -69,7 +70,6 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
       held = &shared_.Hold(shared);
       held->original = std::move(listing.original);
       held->line_ends = listing.line_ends;
-      held->layout_note = layout_note;
       held->ends.clear();
       for (const ListingEntry& entry : entries) held->ends.push_back(entry.end);
     }
@@ -77,14 +77,15 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
   }
   if (held) held->name = name;
   if (!shared_.LastNaming(line)) return;
-  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf, {}, unwritable);
+  // A listing the rule leaves at its first naming is left at every one.
+  if (!held && !other_layout.empty()) return printer_.Left(name, other_layout);
+  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf, unwritable);
   ReportHeld(*held, unwritable);
   shared_.Release(shared);
 }
 
 void ChangeReport::ReportHeld(const HeldListing& held, bool unwritable) {
-  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends,
-         held.layout_note, unwritable);
+  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends, unwritable);
 }
 
 void ChangeReport::ReportLayout(const Text& name, const Layout& layout) {
@@ -102,9 +103,8 @@ void ChangeReport::Flush() {
 }
 
 void ChangeReport::Report(const Text& name, int changed, std::string_view original,
-                          std::span<const ListingEntry> entries, LineEnds ends,
-                          std::string_view note, bool unwritable) {
-  printer_.Checked(name, changed, note, unwritable);
+                          std::span<const ListingEntry> entries, LineEnds ends, bool unwritable) {
+  printer_.Checked(name, changed, unwritable);
   if (changed == 0 || !printer_.wants_diff()) return;
   // A person reads the DOS name on the screen; patch(1) opens the host's.
   const std::string diff_name =

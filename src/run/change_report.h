@@ -38,10 +38,10 @@ class ChangeReport {
   // The listing of control line `line`, named `name`, re-wrapped:
   // `changed` of its entries would change. Reported now, or held when
   // another line names it too.
-  // `layout_note` names a layout that the default rule breaks.
-  // `unwritable`: a form cannot write the listing whole.
+  // `other_layout`: the default rule is not for the listing, of that
+  // layout, and leaves it. `unwritable`: a form cannot write it whole.
   void Checked(long long line, const Text& name, int changed, Listing& listing,
-               const std::string& layout_note, bool unwritable = false);
+               const std::string& other_layout = {}, bool unwritable = false);
   // Which control lines name the same listing, once learned: a listing's
   // layout (--layout) and what a form says of it are reported at its last
   // naming.
@@ -57,14 +57,13 @@ class ChangeReport {
 
  private:
   void Hold(long long line, const std::string& shared, const Text& name, int changed,
-            Listing& listing, const std::string& layout_note, bool unwritable);
+            Listing& listing, const std::string& other_layout, bool unwritable);
   const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void ReportHeld(const HeldListing& held, bool unwritable = false);
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.
   void Report(const Text& name, int changed, std::string_view original,
-              std::span<const ListingEntry> entries, LineEnds ends, std::string_view note = {},
-              bool unwritable = false);
+              std::span<const ListingEntry> entries, LineEnds ends, bool unwritable = false);
 
   FileSystem& files_;
   ReportPrinter printer_;

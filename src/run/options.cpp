@@ -93,6 +93,7 @@ bool* FlagNamed(const std::string& option, Options& options) {
   if (option == "--quiet" || option == "-q") return &options.quiet;
   if (option == "--layout") return &options.layout;
   if (option == "--keep-layout") return &options.keep_layout;
+  if (option == "--quickbbs") return &options.quickbbs;
   if (option == "--unwrap") return &options.unwrap;
   return nullptr;
 }
@@ -164,8 +165,8 @@ std::optional<std::string> Take(std::string_view word, Options& options) {
 }
 
 // The options that do not go together, by the names --help gives them:
-// --layout reports and re-wraps nothing, and a form, of --for or
-// --unwrap, is a whole re-writing of its own.
+// --layout reports and re-wraps nothing, a form, of --for or --unwrap, is
+// a whole re-writing of its own, and --quickbbs is the default rule's.
 constexpr std::pair<std::string_view, std::string_view> kApart[] = {
     {"--layout", "--check"},       {"--layout", "--diff"},        {"--layout", "--quiet"},
     {"--layout", "--keep-layout"}, {"--layout", "--all-rows"},    {"--layout", "--lines"},
@@ -173,6 +174,8 @@ constexpr std::pair<std::string_view, std::string_view> kApart[] = {
     {"--for", "--lines"},          {"--for", "--join"},           {"--for", "--keep-layout"},
     {"--for", "--layout"},         {"--unwrap", "--all-rows"},    {"--unwrap", "--lines"},
     {"--unwrap", "--join"},        {"--unwrap", "--keep-layout"}, {"--unwrap", "--layout"},
+    {"--quickbbs", "--keep-layout"}, {"--quickbbs", "--for"},     {"--quickbbs", "--unwrap"},
+    {"--quickbbs", "--layout"},
 };
 
 // Whether the option of that name, as --help names it, was given.
@@ -183,6 +186,7 @@ bool Given(const Options& o, std::string_view option) {
       {"--all-rows", o.all_rows},     {"--lines", o.lines.has_value()},
       {"--join", o.join.has_value()}, {"--layout", o.layout},
       {"--for", o.form.has_value()},  {"--unwrap", o.unwrap},
+      {"--quickbbs", o.quickbbs},
   };
   return std::any_of(std::begin(given), std::end(given),
                      [option](const auto& g) { return g.first == option && g.second; });

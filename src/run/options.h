@@ -50,6 +50,9 @@ struct Options {
   bool layout = false;
   // --keep-layout: re-wrap every listing in its own layout.
   bool keep_layout = false;
+  // --quickbbs: the default rule re-wraps every listing, whatever its
+  // layout, as it did before it looked at layouts.
+  bool quickbbs = false;
   // --width=N: the last column a row of --keep-layout, or of a form, may
   // reach.
   std::optional<int> width;

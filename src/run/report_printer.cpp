@@ -47,19 +47,22 @@ const char* ColourOf(std::string_view line) {
 
 }  // namespace
 
-void ReportPrinter::Checked(const Text& name, int changed_lines, std::string_view note,
-                           bool unwritable) {
+void ReportPrinter::Checked(const Text& name, int changed_lines, bool unwritable) {
   ++listings_checked_;
   if (unwritable) ++listings_unwritable_;
   if (changed_lines == 0) return;
   ++listings_changed_;
   lines_changed_ += changed_lines;
   if (list_) {
-    std::string line = std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change";
-    if (!note.empty()) line += " (" + std::string(note) + ")";
-    Line(kNameColour, line + "\n");
+    Line(kNameColour, std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change\n");
   }
   header_lines_ = 2;
+}
+
+void ReportPrinter::Left(const Text& name, std::string_view layout) {
+  ++listings_checked_;
+  ++listings_left_;
+  if (list_) Line(kNameColour, std::string(name.Bytes()) + ": " + std::string(layout) + ", left as it is\n");
 }
 
 void ReportPrinter::DiffLine(std::string_view line) {
@@ -95,6 +98,10 @@ void ReportPrinter::Summary(std::string_view board) {
                  : std::to_string(listings_changed_) + " would change (" + Lines(lines_changed_) + ")";
   if (listings_unwritable_ > 0) {
     summary += ", " + std::to_string(listings_unwritable_) + " cannot be written for " + std::string(board);
+  }
+  if (listings_left_ > 0) {
+    summary += ", " + std::to_string(listings_left_) +
+               (listings_left_ == 1 ? " left as it is" : " left as they are");
   }
   Line(kPlainColour, summary + "\n");
 }

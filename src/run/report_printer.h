@@ -35,10 +35,11 @@ class ReportPrinter {
 
   // A listing that was checked; `changed_lines` 0 for one that stays. Its
   // diff, if one is wanted, follows line by line.
-  // `note`, when not empty, follows the count in brackets.
   // `unwritable`: a form cannot write it whole, and it is counted apart.
-  void Checked(const Text& name, int changed_lines, std::string_view note = {},
-               bool unwritable = false);
+  void Checked(const Text& name, int changed_lines, bool unwritable = false);
+  // A listing the default rule leaves as it is, of `layout` ("counter
+  // layout"): a line of its own, counted apart.
+  void Left(const Text& name, std::string_view layout);
   void DiffLine(std::string_view line);
   // A listing's layout in words (--layout), and whether it is QuickBBS.
   void Layout(const Text& name, std::string_view words, bool quickbbs);
@@ -64,6 +65,7 @@ class ReportPrinter {
   int listings_checked_ = 0;
   int listings_changed_ = 0;
   int listings_unwritable_ = 0;
+  int listings_left_ = 0;
   // Of --layout: the listings reported, and those of the QuickBBS layout.
   int layouts_ = 0;
   int quickbbs_layouts_ = 0;

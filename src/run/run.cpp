@@ -15,6 +15,7 @@
 #include "listing/control_file.h"
 #include "run/command_tail.h"
 #include "run/keep_layout.h"
+#include "run/rule_listings.h"
 #include "run/texts.h"
 #include "run/usage.h"
 #include "run/version.h"
@@ -197,11 +198,10 @@ void Run::CountControlLines() {
   };
   if (change_report_) return change_report_->LearnSharedListings(each_listing);
   // A form names what it cannot write once, at the listing's last naming;
-  // --keep-layout works on a listing in the layout of its first naming.
-  if (options_.rewrites() || options_.keep_layout) {
-    return namings_.Learn(each_listing, SharedListings::HostNamesOf(host_.files));
-  }
-  each_listing([](long long, const Text&) {});
+  // a listing keeps the layout of its first naming for the rule and
+  // --keep-layout, and a listing the rule leaves is named once.
+  if (options_.quickbbs) return each_listing([](long long, const Text&) {});
+  namings_.Learn(each_listing, SharedListings::HostNamesOf(host_.files));
 }
 
 void Run::ShowProgressDots() {
@@ -226,14 +226,17 @@ void Run::ProcessArea(TextFileReader& control_file) {
     // The work may leave the last line ending in an LF.
     if (!listing_->decided_changes) LeaveNoLineEndAfterAnLf(*listing_);
     run_stage_ = RunStage::kStoring;
+    // A listing the rule leaves is not the run's to store: one that could
+    // not be stored is no problem.
+    const bool stays = !other_layout_.empty();
     if (change_report_) {
-      host_.files.CheckStorable(StoredName());
+      if (!stays) host_.files.CheckStorable(StoredName());
       change_report_->Checked(control_line_, StoredName(), work_.changed_lines, *listing_,
-                              LayoutNote(), work_.left && options_.rewrites());
+                              other_layout_, work_.left && options_.rewrites());
     } else if (work_.changed_lines == 0) {
       // Nothing to write, but a listing that could not be stored is still
       // reported as one.
-      host_.files.CheckStorable(StoredName());
+      if (!stays) host_.files.CheckStorable(StoredName());
     } else {
       StoreListing();
     }
@@ -270,8 +273,14 @@ int Run::ReadingLimit() const {
 
 const SharedListings& Run::Namings() const { return change_report_ ? change_report_->namings() : namings_; }
 
+// Whether the default rule looks at each listing's layout before it
+// re-wraps it: not under --quickbbs, which takes every listing for the
+// rule's, nor for a form.
+bool Run::RuleLooksAtLayout() const { return !options_.quickbbs && !options_.rewrites() && !options_.layout; }
+
 void Run::LoadListing() {
   listing_->max_lines = ReadingLimit();
+  listing_->looks_at_layout = RuleLooksAtLayout();
   std::unique_ptr<InputFile> file = change_report_ ? change_report_->HeldInput(control_line_) : nullptr;
   if (!file) file = host_.files.OpenForReading(ListingName());
   if (!ReadListingFrom(std::move(file), rule_, Use(), listing_buffer_, *listing_)) {
@@ -290,59 +299,66 @@ void Run::ReportLayout() {
   change_report_->ReportLayout(ListingName(), ReadLayout(LinesOf(*listing_)));
 }
 
-// Named for a listing read whole, whose first lines may carry fields:
-// looked for in a few lines, so that --check over QuickBBS listings costs
-// what it did.
-std::string Run::LayoutNote() {
-  // A form writes every layout: only the default rule breaks one.
-  if (work_.changed_lines == 0 || options_.keep_layout || options_.rewrites() || !plan_.ReportLists() ||
-      !MayCarryFields(listing_buffer_.whole())) {
-    return {};
-  }
-  TextFileReader reader(std::make_unique<BytesInputFile>(listing_buffer_.whole()));
-  std::vector<Text> read;
-  while (!reader.AtEnd()) read.push_back(reader.ReadLine());
-  std::vector<std::string_view> lines;
-  for (const Text& line : read) lines.push_back(line.Bytes());
-  const Layout layout = ReadLayout(lines);
-  if (layout.fields.empty()) return {};
-  return LayoutName(layout) + " layout: --keep-layout keeps it";
-}
-
 void Run::WorkOnListing() {
   work_ = ListingWork();
+  other_layout_.clear();
+  if (options_.rewrites()) {
+    work_ = RewriteListing();
+    return TakeWork();
+  }
+  const std::optional<LeftListing> left = LeftByRuleAtFirstReading();
+  if (left && options_.keep_layout) {
+    if (std::optional<ListingWork> kept =
+            KeepLayout(*listing_, options_.row_width(), std::string(ListingName().Bytes()))) {
+      work_ = std::move(*kept);
+      return TakeWork();
+    }
+  } else if (left) {
+    return LeaveToItsLayout(*left);
+  }
   if (listing_->decided_changes) {
     work_.changed_lines = *listing_->decided_changes;
     return;
   }
-  const std::string name(ListingName().Bytes());
-  std::optional<ListingWork> kept;
-  if (options_.keep_layout) {
-    // A listing first read as QuickBBS is the rule's at every naming.
-    const std::string* shared = Namings().SharedName(control_line_);
-    const auto first = shared ? first_read_quickbbs_.find(*shared) : first_read_quickbbs_.end();
-    const bool seen = first != first_read_quickbbs_.end();
-    if (!seen || !first->second) kept = KeepLayout(*listing_, options_.row_width(), name);
-    if (shared && !seen) first_read_quickbbs_.emplace(*shared, !kept);
+  // A QuickBBS listing under --keep-layout was read without the limit,
+  // and is held to the rule's now.
+  if (options_.keep_layout && !options_.max_lines) {
+    listing_->max_lines = kDefaultMaxLines;
+    if (listing_->count > kDefaultMaxLines) Fail(FailureKind::kSubscriptOutOfRange);
   }
-  if (kept) {
-    work_ = std::move(*kept);
-  } else if (options_.rewrites()) {
-    work_ = RewriteListing();
-  } else {
-    // A QuickBBS listing under --keep-layout was read without the limit,
-    // and is held to the rule's now.
-    if (options_.keep_layout && !options_.max_lines) {
-      listing_->max_lines = kDefaultMaxLines;
-      if (listing_->count > kDefaultMaxLines) Fail(FailureKind::kSubscriptOutOfRange);
-    }
-    work_.changed_lines = RewrapListing();
-    if (rule_.lines()) HoldToLineLimit();
-    return;
+  work_.changed_lines = RewrapListing();
+  if (rule_.lines()) HoldToLineLimit();
+}
+
+// A listing keeps for the run what its first reading made of it: the
+// rule's work may read as another layout at a later naming.
+std::optional<LeftListing> Run::LeftByRuleAtFirstReading() {
+  const std::string* shared = Namings().SharedName(control_line_);
+  if (shared) {
+    if (const auto first = first_readings_.find(*shared); first != first_readings_.end()) return first->second;
   }
+  std::optional<LeftListing> left;
+  // A listing decided from its bytes, or whose lines show no other
+  // layout, is QuickBBS.
+  if (RuleLooksAtLayout() && !listing_->decided_changes && listing_->look.MayBeOther()) {
+    left = LeftByRule(ReadForRule(LinesOf(*listing_)), options_);
+  }
+  if (shared) first_readings_.emplace(*shared, left);
+  return left;
+}
+
+// Named once however often it is named, where diagnostics go but under
+// -q; --check names it in its report instead.
+void Run::LeaveToItsLayout(const LeftListing& left) {
+  other_layout_ = left.layout;
+  if (change_report_ || options_.quiet || !Namings().NoLaterNaming(control_line_)) return;
+  plan_.Diagnose(LeftWords(ListingName().Bytes(), left, /*with_hint=*/true));
+}
+
+// A form's or --keep-layout's work over the listing: one it leaves is
+// named once however often it is named, and the run goes on.
+void Run::TakeWork() {
   if (work_.left) {
-    // Kept as it is, and named once however often it is named; the run
-    // goes on.
     listing_kept_ = true;
     if (Namings().NoLaterNaming(control_line_)) {
       for (const std::string& said : work_.said) plan_.Diagnose(said);

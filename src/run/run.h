@@ -23,6 +23,7 @@
 #include "run/options.h"
 #include "run/output_plan.h"
 #include "run/problem_report.h"
+#include "run/rule_listings.h"
 #include "run/program.h"
 #include "run/run_stage.h"
 #include "run/shared_listings.h"
@@ -66,8 +67,12 @@ class Run {
   void WorkOnListing();
   // --layout: what the reader finds of the listing, reported.
   void ReportLayout();
-  // What --check says of a listing's layout that the default rule breaks.
-  std::string LayoutNote();
+  bool RuleLooksAtLayout() const;
+  // Nothing when the default rule is for the listing in hand.
+  std::optional<LeftListing> LeftByRuleAtFirstReading();
+  void LeaveToItsLayout(const LeftListing& left);
+  // After a form's or --keep-layout's work.
+  void TakeWork();
   // --for and --unwrap: the listing written anew.
   ListingWork RewriteListing();
   // With --to: the file beside the listing as it is, or nothing for one
@@ -96,10 +101,9 @@ class Run {
   // For a run that stores in a form or under --keep-layout: the control
   // lines that name the same listing.
   SharedListings namings_;
-  // --keep-layout: whether each listing that several control lines name
-  // was QuickBBS when first read. A listing keeps that layout for the run:
-  // the rule's work may read as another layout at a later naming.
-  std::unordered_map<std::string, bool> first_read_quickbbs_;
+  // Whether the rule was for each listing that several control lines
+  // name, when it was first read.
+  std::unordered_map<std::string, std::optional<LeftListing>> first_readings_;
 
   RunStage run_stage_ = RunStage::kStartUp;
   Text area_path_;
@@ -112,6 +116,9 @@ class Run {
   ListingBuffer listing_buffer_;
   // What the work over the listing in hand came to.
   ListingWork work_;
+  // The layout of the listing in hand when the default rule is not for it
+  // and leaves it ("counter layout"); empty otherwise.
+  std::string other_layout_;
   // A listing was kept as it was, named in a diagnostic: the run ends
   // with the status of a problem.
   bool listing_kept_ = false;

@@ -27,8 +27,6 @@ struct HeldListing {
   std::string original;
   std::vector<std::uint64_t> ends;
   LineEnds line_ends = LineEnds::kCrLf;
-  // What the report says of its layout, if anything.
-  std::string layout_note;
   // What the run would have stored in it so far, each entry paired with
   // the end of a line on disk as ListingDiff takes them.
   std::vector<ListingEntry> entries;
