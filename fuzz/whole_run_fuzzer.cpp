@@ -39,6 +39,7 @@
 #include "host/output_stream_testing.h"
 #include "host/stop_request.h"
 #include "layouts/layout.h"
+#include "layouts/rule_listing.h"
 #include "listing/listing.h"
 #include "listing/text_file_testing.h"
 #include "pc/break_control.h"
@@ -49,6 +50,7 @@
 #include "run/command_tail.h"
 #include "run/options.h"
 #include "run/program.h"
+#include "run/rule_listings.h"
 
 namespace corvenda {
 namespace {
@@ -168,10 +170,14 @@ std::optional<std::string> Pass(const std::string& listing, Real indent, const O
   return stored;
 }
 
-bool IsQuickBbs(const std::string& listing) {
+// Whether the default rule is for the listing as first read: a QuickBBS
+// listing, or continuation lines the options name; --quickbbs takes every
+// listing for the rule's.
+bool IsTheRules(const std::string& listing, const Options& options) {
+  if (options.quickbbs) return true;
   const ReferenceLines read = ReadReferenceLines(listing);
   const std::vector<std::string_view> lines(read.lines.begin(), read.lines.end());
-  return ReadLayout(lines).quickbbs();
+  return !LeftByRule(ReadForRule(lines), options);
 }
 
 std::string ReadWhole(const fs::path& path) {
@@ -459,9 +465,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // leaves it so: a completed run makes a pass for each line that names it
   // plainly, and maybe more for lines that name it otherwise.
   for (std::size_t area = 0; area < listings.size(); ++area) {
-    // A listing of its own layout is re-flowed by --keep-layout, which the
-    // passes of the rule do not model; only a QuickBBS one is held to them.
-    if (options.keep_layout && !IsQuickBbs(listings[area])) continue;
+    // A listing the rule is not for is re-flowed by --keep-layout, which
+    // the passes of the rule do not model, and left byte for byte by the
+    // rule; only the rule's own are held to its passes.
+    if (!options.rewrites() && !IsTheRules(listings[area], options)) {
+      if (!options.keep_layout && ReadWhole(root / kAreas[area] / "FILES.BBS") != listings[area]) {
+        std::abort();
+      }
+      continue;
+    }
     // A board's form is a re-writing of its own, and --to leaves the
     // listing alone. What a form stored, the listing or the file beside
     // it, or the listing a completed run found already in the form, reads
