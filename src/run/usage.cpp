@@ -56,6 +56,8 @@ void ShowOptions(Console& console) {
       Line("  --keep-layout"),
       Line("              re-wrap a listing of another board's layout in that layout;"),
       Line("              a QuickBBS listing is re-wrapped as without it"),
+      Line("  --quickbbs  take every listing for QuickBBS and re-wrap it by the rule;"),
+      Line("              without it a listing of another layout is left as it is"),
       Line("  --width=N   the last column a row of --keep-layout or a form may reach"),
       Line("              (40 to 255; 79)"),
       Line("  --unwrap    store every entry as one line, its rows joined"),
