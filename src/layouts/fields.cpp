@@ -15,10 +15,6 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Dashes, equals signs and the code page's shades, box drawing and blocks.
-bool IsRuleByte(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return c == '-' || c == '=' || (code >= 0xB0 && code <= 0xDF);
-}
 
 bool AllDigits(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), IsDigit);
@@ -171,6 +167,7 @@ std::optional<FieldKind> FieldKindOf(std::string_view word) {
 }
 
 }  // namespace
+
 
 bool IsRule(std::string_view line) {
   bool any = false;

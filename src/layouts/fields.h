@@ -65,8 +65,14 @@ struct FieldWord {
 // DOS name holds ("Path:", "C:\FILES").
 bool StartsWithName(std::string_view line);
 
-// Whether a line holds rule bytes (dashes, equals signs, the code page's
-// shades, box drawing and blocks) and blanks alone.
+// Whether a byte draws rules: a dash, an equals sign, the code page's
+// shades, box drawing and blocks.
+inline bool IsRuleByte(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return c == '-' || c == '=' || (code >= 0xB0 && code <= 0xDF);
+}
+
+// Whether a line holds rule bytes and blanks alone.
 bool IsRule(std::string_view line);
 
 // The words after the name of `line` that read as fields, for as long as

@@ -64,6 +64,8 @@ bool HasPlainContinuation(const Layout& layout, int named) {
   return continued >= kLeastEntries && OneInTen(continued, named);
 }
 
+
+
 }  // namespace
 
 RuleReading ReadForRule(std::span<const std::string_view> lines) {
@@ -79,25 +81,9 @@ RuleReading ReadForRule(std::span<const std::string_view> lines) {
   return reading;
 }
 
-void LayoutLook::Take(std::string_view line) {
-  if (!line.empty() && IsBlank(line.front())) {
-    if (after_named_ && std::any_of(line.begin(), line.end(), [](char c) { return !IsBlank(c); })) {
-      ++under_named_;
-    }
-    after_named_ = false;
-    return;
-  }
-  after_named_ = StartsWithName(line);
-  if (!after_named_) return;
-  ++named_;
-  const std::size_t after = SkipSpaces(line, std::min(line.find(' '), line.size()));
-  // Every field starts with a digit or a counter's bracket.
-  if (after < line.size() && (IsDigitByte(line[after]) || line[after] == '[')) ++field_starts_;
+bool LayoutLook::IsBlankLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), IsBlank);
 }
 
-bool LayoutLook::MayBeOther() const {
-  return (field_starts_ >= kLeastEntries && MostOf(field_starts_, named_)) ||
-         (under_named_ >= kLeastEntries && OneInTen(under_named_, named_));
-}
 
 }  // namespace corvenda

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,10 +19,26 @@ RuleLayout KindOf(const std::vector<std::string>& lines) {
   return ReadForRule(views).kind;
 }
 
+// The marks of a line's spaces as a scan of its listing has them: the
+// bytes after the line (here all spaces) are marked too.
+std::uint64_t SpacesOf(std::string_view line) {
+  std::uint64_t marks = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    if (i >= line.size() || line[i] == ' ') marks |= std::uint64_t{1} << i;
+  }
+  return marks;
+}
+
+// What the look says, taking the lines with their marks and without: the
+// two must agree.
 bool LookMayBeOther(const std::vector<std::string>& lines) {
-  LayoutLook look;
-  for (const std::string& line : lines) look.Take(line);
-  return look.MayBeOther();
+  LayoutLook plain, marked;
+  for (const std::string& line : lines) {
+    plain.Take(line);
+    marked.Take(line, SpacesOf(line));
+  }
+  EXPECT_EQ(plain.MayBeOther(), marked.MayBeOther()) << ::testing::PrintToString(lines);
+  return plain.MayBeOther();
 }
 
 // What one pass of the default rule makes of the lines.
@@ -113,6 +130,9 @@ TEST(LayoutLookTest, PassesOnlyQuickBbsListings) {
       At({{1, "FILE.ZIP"}, {15, "[4]"}, {20, "DOOM v1.9"}}),
       At({{1, "QMODEM.ZIP"}, {17, "413220"}, {25, "06-14-93"}, {35, "Qmodem"}}),
       At({{1, "A.ZIP"}, {14, "1994 calendar"}}),
+      At({{1, "C:\\FILES"}, {14, "[4] a path"}}),
+      "Path: C:\\FILES\\DOOM",
+      At({{1, "A_NAME_OF_TWENTY.ZIP"}, {22, "1 of 5"}}),
       At({{32, "| with sound"}}),
       At({{19, "the rest of it"}}),
       " one space",

@@ -219,7 +219,7 @@ std::optional<std::size_t> PlainListingScan::TakeWindow(std::string_view bytes) 
       const std::string_view entry = bytes.substr(start, end - start);
       const bool keeps = rule_.Keeps(entry, spaces, start);
       if (!keeps && ++plain.changes > most_changes_) return std::nullopt;
-      if (look_) plain.look.Take(entry);
+      if (look_) plain.look.Take(entry, spaces.Bits(start));
       ++plain.count;
       start = end + 2;
     }
