@@ -1,0 +1,74 @@
+#include "layouts/entry_names.h"
+
+#include <algorithm>
+
+#include "layouts/columns.h"
+
+namespace corvenda {
+namespace {
+
+char Folded(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
+
+}  // namespace
+
+std::string_view EntryName(std::string_view line) {
+  const auto blank = std::find_if(line.begin(), line.end(), IsBlank);
+  return line.substr(0, static_cast<std::size_t>(blank - line.begin()));
+}
+
+bool NamesAFile(std::string_view name) { return name.find('.') != std::string_view::npos; }
+
+std::string FileNameKey(std::string_view name) {
+  std::string key(name);
+  std::transform(key.begin(), key.end(), key.begin(), Folded);
+  return key;
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return Folded(x) == Folded(y); });
+}
+
+bool NameBefore(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(Folded(x)) < static_cast<unsigned char>(Folded(y));
+  });
+}
+
+NameIndex::NameIndex(std::span<const std::string_view> names) {
+  keys_.reserve(names.size());
+  for (const std::string_view name : names) Add(name);
+}
+
+void NameIndex::Add(std::string_view name) { keys_.insert(FileNameKey(name)); }
+
+bool NameIndex::Has(std::string_view name) const { return keys_.contains(FileNameKey(name)); }
+
+std::vector<FileEntry> FileEntriesOf(std::span<const std::string_view> lines, const Layout& layout) {
+  std::vector<FileEntry> entries;
+  for (std::size_t k = 0; k < lines.size() && k < layout.lines.size(); ++k) {
+    if (layout.lines[k].role != LineRole::kEntry) continue;
+    const std::string_view name = EntryName(lines[k]);
+    if (NamesAFile(name)) entries.push_back({name, k});
+  }
+  return entries;
+}
+
+NameMatch MatchNames(std::span<const std::string_view> lines, const Layout& layout,
+                     std::span<const std::string_view> files) {
+  NameIndex named;
+  for (std::size_t k = 0; k < lines.size() && k < layout.lines.size(); ++k) {
+    if (layout.lines[k].role == LineRole::kEntry) named.Add(EntryName(lines[k]));
+  }
+  NameMatch match;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!named.Has(files[k])) match.unlisted.push_back(k);
+  }
+  const NameIndex present(files);
+  for (const FileEntry& entry : FileEntriesOf(lines, layout)) {
+    if (!present.Has(entry.name)) match.without_file.push_back(entry);
+  }
+  return match;
+}
+
+}  // namespace corvenda

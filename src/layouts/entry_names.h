@@ -1,0 +1,81 @@
+// The names a listing's entries start with, and how they compare with the
+// names of the files in the area's directory. DOS compares names without
+// regard to the case of the ASCII letters and takes every other byte as it
+// is, on both hosts; a name longer than 8.3 (a CD-ROM of long names) is
+// compared whole, never cut to 8.3. The same folding orders names: byte by
+// byte, with a to z taken as A to Z.
+//
+// An entry names a file when its name has a dot in it: a QuickBBS title
+// line at column 1 ("SHAREWARE GAMES") is an entry of the layout but names
+// no file, and is never a file gone missing. Any entry covers the file of
+// its name, dot or none, so that a file without a dot that was listed once
+// is not listed again.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "layouts/layout.h"
+
+namespace corvenda {
+
+// The name an entry's line starts with: its bytes up to the first blank.
+std::string_view EntryName(std::string_view line);
+
+// Whether an entry's name is a file's: it has a dot in it.
+bool NamesAFile(std::string_view name);
+
+// The name as DOS compares it: a to z as A to Z, every other byte as it is.
+// Two names are the same file's exactly when their keys are equal, and
+// sort as their keys do.
+std::string FileNameKey(std::string_view name);
+
+// Whether two names are the same file's, as DOS compares them.
+bool SameFileName(std::string_view a, std::string_view b);
+
+// Whether `a` sorts before `b`: byte by byte, a to z as A to Z, a name
+// before the longer names it begins.
+bool NameBefore(std::string_view a, std::string_view b);
+
+// A set of names, looked up as DOS compares them.
+class NameIndex {
+ public:
+  NameIndex() = default;
+  explicit NameIndex(std::span<const std::string_view> names);
+  void Add(std::string_view name);
+  bool Has(std::string_view name) const;
+
+ private:
+  std::unordered_set<std::string> keys_;
+};
+
+// An entry of a listing that names a file: its name, and the index of its
+// line (0 for the first).
+struct FileEntry {
+  std::string_view name;
+  std::size_t line = 0;
+  friend bool operator==(const FileEntry&, const FileEntry&) = default;
+};
+
+// The entries of `lines` (as `layout`, read from them, says) that name
+// files, in the order they stand.
+std::vector<FileEntry> FileEntriesOf(std::span<const std::string_view> lines, const Layout& layout);
+
+// A listing against its directory.
+struct NameMatch {
+  // The indexes in `files` of those no entry names, in their order.
+  std::vector<std::size_t> unlisted;
+  // The file entries that name no file of `files`, in the listing's order.
+  std::vector<FileEntry> without_file;
+};
+
+// `files`: the names of the area's files, those that are not the area's
+// (the listing itself, FILE_ID.DIZ, hidden files...) left out already.
+NameMatch MatchNames(std::span<const std::string_view> lines, const Layout& layout,
+                     std::span<const std::string_view> files);
+
+}  // namespace corvenda
