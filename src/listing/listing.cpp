@@ -25,6 +25,7 @@ ListingEntry& Listing::EntryToRead() {
   entry.verdict = Verdict::kUndecided;
   entry.omitted = false;
   entry.unended = false;
+  entry.added = false;
   return entry;
 }
 
@@ -115,6 +116,19 @@ void KeepWhatEndsTheFile(Listing& listing) {
   ListingEntry& last = listing.entries[static_cast<std::size_t>(listing.count - 1)];
   const std::string_view file = listing.original;
   const auto end = static_cast<std::size_t>(std::min<std::uint64_t>(last.end, file.size()));
+  // After a line taken out or put in, what followed the last line of the
+  // file stands on its own, as it was, and so does the diff.
+  if (last.omitted || last.added) {
+    if (end == file.size()) return;
+    ListingEntry& rest = listing.EntryToRead();
+    rest.text = Text(file.substr(end));
+    rest.end = file.size();
+    rest.read_lines = 0;
+    rest.exact = true;
+    rest.unended = true;
+    ++listing.count;
+    return;
+  }
   // A last line stored without a line end has none, whatever its last byte.
   const bool ended =
       !last.unended && end > 0 && (file[end - 1] == '\n' || file[end - 1] == '\r');

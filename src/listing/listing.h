@@ -42,6 +42,9 @@ struct ListingEntry {
   // in an LF in a listing of CR line ends (a CR LF after it would be read
   // as bytes of the line).
   bool unended = false;
+  // Read from no line of the file: put into the listing (a new file's
+  // entry), where its old form is empty.
+  bool added = false;
 };
 
 struct Listing {
@@ -102,8 +105,9 @@ std::vector<std::string_view> LinesOf(const Listing& listing);
 
 // Makes the last entry stand as the file ends: without a line end where
 // its line had none, and with the bytes that followed it (a Ctrl-Z and
-// what is behind it, NULs) as they were. For a listing read with its
-// original bytes.
+// what is behind it, NULs) as they were. After an added or an omitted last
+// entry those bytes are an entry of their own, one more. For a listing
+// read with its original bytes.
 void KeepWhatEndsTheFile(Listing& listing);
 
 // Among CR line ends a CR LF after an LF would be read back as bytes of the

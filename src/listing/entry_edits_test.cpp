@@ -1,0 +1,158 @@
+#include "listing/entry_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layouts/layout.h"
+#include "layouts/layout_listings_testing.h"
+#include "layouts/layout_testing.h"
+#include "listing/listing_diff.h"
+#include "listing/listing_reader.h"
+#include "rewrap/rewrap_rule.h"
+
+namespace corvenda {
+namespace {
+
+Listing Read(const std::string& bytes) {
+  Listing listing;
+  EXPECT_TRUE(ReadWholeListing(bytes, RewrapRule(), ListingUse::kReflow, listing));
+  return listing;
+}
+
+// The bytes the listing is stored as, once what ends its file is kept.
+std::string Stored(Listing& listing) {
+  KeepWhatEndsTheFile(listing);
+  std::string bytes;
+  for (const ListingEntry& entry : listing.Entries()) {
+    if (entry.omitted) continue;
+    bytes += entry.text.Bytes();
+    if (!entry.unended) bytes += LineEndBytes(listing.line_ends);
+  }
+  return bytes;
+}
+
+// The lines the diff of the listing removes and adds, without their
+// line ends: the lines of the file that change.
+struct DiffLines {
+  std::vector<std::string> removed, added;
+};
+DiffLines DiffOf(const Listing& listing) {
+  DiffLines lines;
+  ListingDiff("FILES.BBS", listing.original, listing.Entries(), listing.line_ends, [&](std::string_view line) {
+    if (line.starts_with("---") || line.starts_with("+++")) return;
+    std::string bytes(line.substr(1));
+    while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
+    if (line[0] == '-') lines.removed.push_back(bytes);
+    if (line[0] == '+') lines.added.push_back(bytes);
+  });
+  return lines;
+}
+
+std::string Crlf(const std::vector<std::string>& lines) { return Bytes(lines, "\r\n"); }
+
+std::string Q(const char* name, const char* description) { return At({{1, name}, {14, description}}); }
+
+struct AddCase {
+  const char* what;
+  std::string file;
+  std::vector<std::vector<std::string>> added;
+  std::string stored;
+  // Where each new entry's first line stands.
+  std::vector<std::size_t> firsts;
+  // The lines of the file the diff removes and adds besides the new
+  // ones: a last line that gets its line end.
+  std::vector<std::string> removed = {};
+  std::vector<std::string> added_too = {};
+};
+
+TEST(AddEntriesTest, PutsNewEntriesWhereTheListingsOrderWantsThem) {
+  const std::string more = At({{14, "more of A"}});
+  const std::string marked = At({{32, "| with sound"}});
+  std::vector<std::string> continued;
+  for (int n = 0; n < 5; ++n) {
+    continued.push_back(At({{1, Name(n)}, {15, "[1]"}, {20, "DOOM"}}));
+    continued.push_back(marked);
+  }
+  std::vector<std::string> continued_with_new = continued;
+  continued_with_new.insert(continued_with_new.begin() + 6,
+                            {At({{1, "FILE2A.ZIP"}, {15, "[0]"}, {20, "new"}}), At({{32, "| and more"}})});
+  const AddCase cases[] = {
+      {"in order: each at its place, those at one place in order",
+       Crlf({Q("A.ZIP", "one"), Q("C.ZIP", "three"), Q("E.ZIP", "five")}),
+       {{Q("d.zip", "four")}, {Q("B.ZIP", "two")}, {Q("F.ZIP", "six")}, {Q("0.ZIP", "zero")}, {Q("BB.ZIP", "2b")}},
+       Crlf({Q("0.ZIP", "zero"), Q("A.ZIP", "one"), Q("B.ZIP", "two"), Q("BB.ZIP", "2b"), Q("C.ZIP", "three"),
+             Q("d.zip", "four"), Q("E.ZIP", "five"), Q("F.ZIP", "six")}),
+       {5, 2, 7, 0, 3}},
+      {"titles name no file; a new entry goes after the lines under the one before",
+       Crlf({"SHAREWARE GAMES", Q("A.ZIP", "one"), more, Q("C.ZIP", "three"), "", " -- 2 files --"}),
+       {{Q("B.ZIP", "two")}, {Q("Z.ZIP", "last")}, {Q("0.ZIP", "first")}},
+       Crlf({"SHAREWARE GAMES", Q("0.ZIP", "first"), Q("A.ZIP", "one"), more, Q("B.ZIP", "two"), Q("C.ZIP", "three"),
+             Q("Z.ZIP", "last"), "", " -- 2 files --"}),
+       {4, 6, 1}},
+      {"out of order: after the last entry, a title one too",
+       Crlf({Q("C.ZIP", "x"), Q("A.ZIP", "y"), "UPLOADS", "", "------"}),
+       {{Q("B.ZIP", "b")}, {Q("AA.ZIP", "aa")}},
+       Crlf({Q("C.ZIP", "x"), Q("A.ZIP", "y"), "UPLOADS", Q("AA.ZIP", "aa"), Q("B.ZIP", "b"), "", "------"}),
+       {4, 3}},
+      {"no entry at all: at the end", Crlf({"", " Nothing here yet"}), {{Q("A.ZIP", "a")}},
+       Crlf({"", " Nothing here yet", Q("A.ZIP", "a")}), {2}},
+      {"an entry with its continuation lines, after the lines of the one before",
+       Crlf(continued),
+       {{At({{1, "FILE2A.ZIP"}, {15, "[0]"}, {20, "new"}}), At({{32, "| and more"}})}},
+       Crlf(continued_with_new),
+       {6}},
+      {"before a Ctrl-Z and what follows it", Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b")}) + "\x1A junk\r\n",
+       {{Q("C.ZIP", "c")}}, Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b"), Q("C.ZIP", "c")}) + "\x1A junk\r\n", {2}},
+      {"a last line without its end gets one", Q("A.ZIP", "a") + "\r\n" + Q("B.ZIP", "b"), {{Q("C.ZIP", "c")}},
+       Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b"), Q("C.ZIP", "c")}), {2}, {Q("B.ZIP", "b")}, {Q("B.ZIP", "b")}},
+      {"a last line without its end before a Ctrl-Z", Q("A.ZIP", "a") + "\r\n" + Q("B.ZIP", "b") + "\x1A",
+       {{Q("C.ZIP", "c")}}, Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b"), Q("C.ZIP", "c")}) + "\x1A", {2},
+       {Q("B.ZIP", "b") + "\x1A"}, {Q("B.ZIP", "b"), "\x1A"}},
+      {"LF line ends", Bytes({Q("B.ZIP", "b"), Q("D.ZIP", "d")}, "\n"), {{Q("C.ZIP", "c")}, {Q("E.ZIP", "e")}},
+       Bytes({Q("B.ZIP", "b"), Q("C.ZIP", "c"), Q("D.ZIP", "d"), Q("E.ZIP", "e")}, "\n"), {1, 3}},
+      {"never after a last line ending in an LF among CR line ends",
+       Q("A.ZIP", "a") + "\r\n" + Q("C.ZIP", "c") + "\n", {{Q("D.ZIP", "d")}, {Q("B.ZIP", "b")}},
+       Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b"), Q("D.ZIP", "d")}) + Q("C.ZIP", "c") + "\n", {2, 1}},
+  };
+  for (const AddCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Listing listing = Read(c.file);
+    const Layout layout = ReadLayout(LinesOf(listing));
+    EXPECT_EQ(AddEntries(listing, layout, c.added), c.firsts);
+    EXPECT_EQ(Stored(listing), c.stored);
+    // The diff removes no line but one that gets its line end, and adds
+    // the new lines.
+    const DiffLines diff = DiffOf(listing);
+    EXPECT_EQ(diff.removed, c.removed);
+    std::multiset<std::string> expected(c.added_too.begin(), c.added_too.end());
+    for (const std::vector<std::string>& entry : c.added) expected.insert(entry.begin(), entry.end());
+    EXPECT_EQ(std::multiset<std::string>(diff.added.begin(), diff.added.end()), expected);
+  }
+}
+
+TEST(AddEntriesTest, TellsAListingInOrderOfName) {
+  struct OrderCase {
+    std::vector<std::string> lines;
+    bool ordered;
+  };
+  const OrderCase cases[] = {
+      {{Q("A.ZIP", "a"), Q("b.zip", "b"), Q("C.ZIP", "c")}, true},
+      {{Q("A.ZIP", "a"), Q("A_B.ZIP", "b"), Q("AB.ZIP", "c")}, false},
+      {{Q("AB.ZIP", "a"), Q("A_B.ZIP", "b")}, true},
+      {{"ZZZ TITLE", Q("A.ZIP", "a"), "MORE TITLES", Q("B.ZIP", "b")}, true},
+      {{Q("B.ZIP", "a"), Q("A.ZIP", "b")}, false},
+      {{Q("A.ZIP", "a"), Q("A.ZIP", "again")}, true},
+      {{"TITLE"}, true},
+  };
+  for (const OrderCase& c : cases) {
+    Listing listing = Read(Crlf(c.lines));
+    EXPECT_EQ(InOrderOfName(listing, ReadLayout(LinesOf(listing))), c.ordered) << c.lines[0] << " " << c.lines.back();
+  }
+}
+
+}  // namespace
+}  // namespace corvenda
