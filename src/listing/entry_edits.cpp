@@ -130,4 +130,32 @@ std::vector<std::size_t> AddEntries(Listing& listing, const Layout& layout,
   return firsts;
 }
 
+Dropped DropEntries(Listing& listing, const Layout& layout,
+                    const std::function<bool(std::string_view name)>& missing) {
+  CheckLayout(listing, layout);
+  const std::size_t count = CountOf(listing);
+  Dropped dropped;
+  std::size_t file_entries = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!IsFileEntry(listing, layout, k)) continue;
+    ++file_entries;
+    const std::string_view name = EntryName(LineOf(listing, k));
+    if (missing(name)) dropped.entries.push_back({std::string(name), k});
+  }
+  if (file_entries > 0 && dropped.entries.size() == file_entries) {
+    dropped.entries.clear();
+    dropped.kept_apart = true;
+    return dropped;
+  }
+  for (const DroppedEntry& entry : dropped.entries) {
+    std::size_t k = entry.line;
+    do {
+      listing.entries[k].omitted = true;
+      listing.entries[k].exact = false;
+      ++k;
+    } while (k < count && layout.lines[k].role == LineRole::kContinuation);
+  }
+  return dropped;
+}
+
 }  // namespace corvenda

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "layouts/entry_names.h"
 #include "layouts/layout.h"
 #include "layouts/layout_listings_testing.h"
 #include "layouts/layout_testing.h"
@@ -152,6 +154,80 @@ TEST(AddEntriesTest, TellsAListingInOrderOfName) {
     Listing listing = Read(Crlf(c.lines));
     EXPECT_EQ(InOrderOfName(listing, ReadLayout(LinesOf(listing))), c.ordered) << c.lines[0] << " " << c.lines.back();
   }
+}
+
+struct DropCase {
+  const char* what;
+  std::string file;
+  std::set<std::string> present;
+  std::string stored;
+  std::vector<DroppedEntry> dropped;
+  // The lines the diff removes and adds, without their line ends.
+  std::vector<std::string> removed;
+  std::vector<std::string> added = {};
+  bool kept_apart = false;
+};
+
+TEST(DropEntriesTest, TakesOutTheEntriesOfMissingFilesWithTheirContinuationLines) {
+  std::vector<std::string> continued;
+  for (int n = 0; n < 5; ++n) {
+    continued.push_back(At({{1, Name(n)}, {15, "[1]"}, {20, "DOOM " + std::to_string(n)}}));
+    continued.push_back(At({{32, "| with sound " + std::to_string(n)}}));
+    if (n == 1) continued.push_back(At({{32, "| and music"}}));
+  }
+  std::vector<std::string> without_1_and_4 = continued;
+  without_1_and_4.erase(without_1_and_4.begin() + 9, without_1_and_4.end());
+  without_1_and_4.erase(without_1_and_4.begin() + 2, without_1_and_4.begin() + 5);
+  const std::vector<std::string> removed_1_and_4 = {continued[2], continued[3], continued[4], continued[9],
+                                                    continued[10]};
+  const std::string indented = At({{14, "more of B"}});
+  const DropCase cases[] = {
+      {"continued entries", Crlf(continued), {"FILE0.ZIP", "file2.zip", "FILE3.ZIP"}, Crlf(without_1_and_4),
+       {{"FILE1.ZIP", 2}, {"FILE4.ZIP", 9}}, removed_1_and_4},
+      {"a title names no file; a line of its own stays",
+       Crlf({"SHAREWARE GAMES", Q("A.ZIP", "a"), Q("B.ZIP", "b"), indented, Q("C.ZIP", "c"), "README  no dot"}),
+       {"A.ZIP", "C.ZIP"},
+       Crlf({"SHAREWARE GAMES", Q("A.ZIP", "a"), indented, Q("C.ZIP", "c"), "README  no dot"}),
+       {{"B.ZIP", 2}}, {Q("B.ZIP", "b")}},
+      {"every file missing: a listing kept apart from its files", Crlf({"TITLE", Q("A.ZIP", "a"), Q("B.ZIP", "b")}),
+       {}, Crlf({"TITLE", Q("A.ZIP", "a"), Q("B.ZIP", "b")}), {}, {}, {}, true},
+      {"the last line, before a Ctrl-Z", Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b")}) + "\x1A junk", {"A.ZIP"},
+       Crlf({Q("A.ZIP", "a")}) + "\x1A junk", {{"B.ZIP", 1}}, {Q("B.ZIP", "b")}},
+      {"the last line, without its end", Q("A.ZIP", "a") + "\r\n" + Q("B.ZIP", "b"), {"A.ZIP"},
+       Crlf({Q("A.ZIP", "a")}), {{"B.ZIP", 1}}, {Q("B.ZIP", "b")}},
+      // The diff's line holds the Ctrl-Z too.
+      {"the last line, without its end, before a Ctrl-Z", Q("A.ZIP", "a") + "\r\n" + Q("B.ZIP", "b") + "\x1A",
+       {"A.ZIP"}, Crlf({Q("A.ZIP", "a")}) + "\x1A", {{"B.ZIP", 1}}, {Q("B.ZIP", "b") + "\x1A"}, {"\x1A"}},
+      {"the first line", Bytes({Q("A.ZIP", "a"), Q("B.ZIP", "b")}, "\n"), {"B.ZIP"}, Bytes({Q("B.ZIP", "b")}, "\n"),
+       {{"A.ZIP", 0}}, {Q("A.ZIP", "a")}},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Listing listing = Read(c.file);
+    const Layout layout = ReadLayout(LinesOf(listing));
+    const Dropped dropped = DropEntries(listing, layout, [&](std::string_view name) {
+      return std::none_of(c.present.begin(), c.present.end(),
+                          [&](const std::string& file) { return SameFileName(file, name); });
+    });
+    EXPECT_EQ(dropped.entries, c.dropped);
+    EXPECT_EQ(dropped.kept_apart, c.kept_apart);
+    EXPECT_EQ(Stored(listing), c.stored);
+    const DiffLines diff = DiffOf(listing);
+    EXPECT_EQ(diff.removed, c.removed);
+    EXPECT_EQ(diff.added, c.added);
+  }
+}
+
+// Entries taken out are no entries to order by or to stand after.
+TEST(DropEntriesTest, LeavesNewEntriesToTheEntriesThatStay) {
+  Listing listing = Read(Crlf({Q("A.ZIP", "a"), Q("Z.ZIP", "z"), Q("C.ZIP", "c"), Q("GONE.ZIP", "gone")}));
+  const Layout layout = ReadLayout(LinesOf(listing));
+  EXPECT_FALSE(InOrderOfName(listing, layout));
+  DropEntries(listing, layout, [](std::string_view name) { return name == "Z.ZIP" || name == "GONE.ZIP"; });
+  EXPECT_TRUE(InOrderOfName(listing, layout));
+  const std::vector<std::vector<std::string>> added = {{Q("B.ZIP", "b")}, {Q("D.ZIP", "d")}};
+  EXPECT_EQ(AddEntries(listing, layout, added), (std::vector<std::size_t>{1, 4}));
+  EXPECT_EQ(Stored(listing), Crlf({Q("A.ZIP", "a"), Q("B.ZIP", "b"), Q("C.ZIP", "c"), Q("D.ZIP", "d")}));
 }
 
 }  // namespace
