@@ -12,6 +12,7 @@
 #include "layouts/layout.h"
 #include "layouts/layout_listings_testing.h"
 #include "layouts/layout_testing.h"
+#include "layouts/new_entry.h"
 #include "listing/listing_diff.h"
 #include "listing/listing_reader.h"
 #include "rewrap/rewrap_rule.h"
@@ -133,6 +134,45 @@ TEST(AddEntriesTest, PutsNewEntriesWhereTheListingsOrderWantsThem) {
     std::multiset<std::string> expected(c.added_too.begin(), c.added_too.end());
     for (const std::vector<std::string>& entry : c.added) expected.insert(entry.begin(), entry.end());
     EXPECT_EQ(std::multiset<std::string>(diff.added.begin(), diff.added.end()), expected);
+  }
+}
+
+// Entries written for a directory's new files, in every layout of the
+// shared tables: the listing stored with them reads as the same layout,
+// stays in order, and covers every file, so that the next run adds none.
+TEST(AddEntriesTest, NewEntriesCoverTheirFilesInEveryLayout) {
+  const std::vector<std::string_view> new_files = {"zzz.zip", "NEWT.ZIP", "AAA.ZIP"};
+  for (const LayoutCase& c : ListingsOfEachLayout()) {
+    SCOPED_TRACE(c.what);
+    Listing listing = Read(Crlf(c.lines));
+    const std::vector<std::string_view> lines = LinesOf(listing);
+    const Layout layout = ReadLayout(lines);
+    std::vector<std::string_view> files = new_files;
+    for (const FileEntry& entry : FileEntriesOf(lines, layout)) files.push_back(entry.name);
+    const NameMatch match = MatchNames(lines, layout, files);
+    ASSERT_EQ(match.unlisted, (std::vector<std::size_t>{0, 1, 2}));
+    const NewEntryWriter writer(lines, layout, 79);
+    std::vector<std::vector<std::string>> added;
+    for (const std::size_t k : match.unlisted) {
+      NewEntry entry = writer.Write({files[k], 4096, {1994, 4, 28, 9, 30}}, "a new file of the area, with a "
+                                    "description long enough to take a continuation line in every layout that has "
+                                    "them");
+      ASSERT_EQ(entry.refusal, "");
+      added.push_back(std::move(entry.lines));
+    }
+    const bool ordered = InOrderOfName(listing, layout);
+    AddEntries(listing, layout, added);
+    const std::string stored = Stored(listing);
+    Listing again = Read(stored);
+    const std::vector<std::string_view> read = LinesOf(again);
+    const Layout read_layout = ReadLayout(read);
+    EXPECT_EQ(read_layout.fields, layout.fields);
+    EXPECT_EQ(read_layout.continuation.style, layout.continuation.style);
+    EXPECT_EQ(read_layout.entries, layout.entries + 3);
+    EXPECT_EQ(InOrderOfName(again, read_layout), ordered);
+    const NameMatch next = MatchNames(read, read_layout, files);
+    EXPECT_EQ(next.unlisted, std::vector<std::size_t>{});
+    EXPECT_TRUE(next.without_file.empty());
   }
 }
 
