@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,13 @@ class InputFile {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // Goes back to the file's first byte, to read the file again.
   virtual void Rewind() = 0;
+  // The file's size in bytes (a host's file: the size it had when it was
+  // opened).
+  virtual std::uint64_t Size() = 0;
+  // Reads `size` bytes from `offset` into `buffer`, fewer only where the
+  // file ends first (none from its end on): a count short of `size` is the
+  // end of the file. Where Read goes on is left as it was.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
 };
 
 // Bytes already in memory, handed out as a file's; they must outlive it.
@@ -37,6 +45,11 @@ class BytesInputFile final : public InputFile {
     return count;
   }
   void Rewind() override { at_ = 0; }
+  std::uint64_t Size() override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset >= bytes_.size()) return 0;
+    return bytes_.copy(buffer, size, static_cast<std::size_t>(offset));
+  }
 
  private:
   std::string_view bytes_;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "base/failure.h"
 #include "base/failure_testing.h"
 #include "files/files_testing.h"
+#include "files/memory_input_testing.h"
 #include "files/scratch_dir_testing.h"
 
 namespace corvenda {
@@ -45,6 +49,58 @@ TEST_F(HostFilesTest, ReadsAFileAgainFromItsStart) {
   EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
   input->Rewind();
   EXPECT_EQ(ReadWhole(*input), "first line\r\nsecond line\r\n");
+}
+
+// What a reader at offsets may count on, of every kind of input file: the
+// host's, bytes in memory and the tests' file in pieces.
+TEST_F(HostFilesTest, EveryInputFileReadsAtAnOffsetWholeButAtItsEnd) {
+  const std::string bytes = "0123456789";
+  dir_.Write("FILE.ZIP", bytes);
+  struct Case {
+    std::uint64_t offset;
+    std::size_t size;
+    std::string read;
+  };
+  const Case cases[] = {
+      {0, 4, "0123"}, {3, 4, "3456"}, {8, 4, "89"},          {9, 1, "9"},
+      {10, 4, ""},    {11, 4, ""},    {0, 0, ""},            {0, 10, bytes},
+      {0, 99, bytes}, {std::uint64_t{1} << 40, 4, ""}, {~std::uint64_t{0}, 4, ""},
+  };
+  std::vector<std::pair<std::string, std::unique_ptr<InputFile>>> inputs;
+  inputs.emplace_back("host", files_->OpenForReading(Text(dir_.DosName("FILE.ZIP"))));
+  inputs.emplace_back("bytes", std::make_unique<BytesInputFile>(bytes));
+  inputs.emplace_back("pieces", std::make_unique<MemoryInput>(bytes, 3));
+  for (auto& [what, input] : inputs) {
+    EXPECT_EQ(input->Size(), bytes.size()) << what;
+    char start[3];
+    ASSERT_EQ(input->Read(start, sizeof start), sizeof start) << what;
+    for (const Case& c : cases) {
+      std::string read(c.size, '\0');
+      read.resize(input->ReadAt(c.offset, read.data(), c.size));
+      EXPECT_EQ(read, c.read) << what << " at " << c.offset << ", " << c.size << " bytes";
+    }
+    EXPECT_EQ(ReadWhole(*input), "3456789") << what << ": Read goes on where it was";
+  }
+}
+
+// Offsets past 4 GiB reach their bytes: a sparse file takes no room for them.
+TEST_F(HostFilesTest, ReadsAtOffsetsPastFourGigabytes) {
+  const std::uint64_t beyond = (std::uint64_t{1} << 32) + 5;
+  const std::filesystem::path path = dir_.Write("LARGE.ZIP", "start");
+  std::filesystem::resize_file(path, beyond + 16);
+  {
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(beyond));
+    out << "marker";
+  }
+  auto input = files_->OpenForReading(Text(dir_.DosName("LARGE.ZIP")));
+  EXPECT_EQ(input->Size(), beyond + 16);
+  std::string read(8, '\0');
+  read.resize(input->ReadAt(beyond - 1, read.data(), read.size()));
+  EXPECT_EQ(read, "\0marker\0"s);
+  read.assign(8, '\0');
+  read.resize(input->ReadAt(beyond + 12, read.data(), read.size()));
+  EXPECT_EQ(read, "\0\0\0\0"s) << "short at the end";
 }
 
 // The names a diff's header gives: the entries' case on disk, / between

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 
 #include "base/failure.h"
 #include "files/file_status_posix.h"
@@ -17,7 +18,7 @@ namespace {
 // A file is read up to the size it had when it was opened, with no read
 // to meet its end: what another program adds meanwhile belongs to a later
 // state of the file, which storing over it refuses. A file that tells no
-// size (0) is read to its end.
+// size (0) is read to its end. ReadAt keeps to the same end.
 class HostInputFile final : public InputFile {
  public:
   HostInputFile(UniqueFd fd, const OpenedStatus& opened)
@@ -45,6 +46,32 @@ class HostInputFile final : public InputFile {
   void Rewind() override {
     if (lseek(fd_.get(), 0, SEEK_SET) < 0) FailWithHostError(errno);
     left_ = static_cast<std::uint64_t>(opened_.status.st_size);
+  }
+
+  std::uint64_t Size() override { return static_cast<std::uint64_t>(opened_.status.st_size); }
+
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    const std::uint64_t end = static_cast<std::uint64_t>(opened_.status.st_size);
+    if (end > 0) {
+      if (offset >= end) return 0;
+      size = static_cast<std::size_t>(std::min<std::uint64_t>(size, end - offset));
+    }
+    std::size_t done = 0;
+    while (done < size) {
+      const std::uint64_t at = offset + done;
+      if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) break;
+      // pread takes at most SSIZE_MAX at a time; larger asks go on in turns.
+      const std::size_t ask =
+          std::min<std::size_t>(size - done, std::numeric_limits<ssize_t>::max());
+      const ssize_t count = pread(fd_.get(), buffer + done, ask, static_cast<off_t>(at));
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        FailWithHostError(errno);
+      }
+      if (count == 0) break;
+      done += static_cast<std::size_t>(count);
+    }
+    return done;
   }
 
   // The file's status when it was opened.

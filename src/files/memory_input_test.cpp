@@ -91,5 +91,29 @@ TEST(MemoryInputTest, ARewindReadsFromTheFirstByteAndCountsTheBytesAgain) {
   EXPECT_EQ(input.handed_out(), 10u);
 }
 
+// A read at an offset never stops short of its failure: it fails when the
+// bytes it asks for reach it, and counts as a read either way.
+TEST(MemoryInputTest, AReadAtAnOffsetFailsWhenItReachesTheFailureAndIsCounted) {
+  struct Case {
+    std::size_t offset, size;
+    std::optional<FailureKind> failure;
+  } cases[] = {
+      {0, 5, std::nullopt}, {0, 6, FailureKind::kDiskMediaError}, {5, 1, FailureKind::kDiskMediaError},
+      {5, 0, FailureKind::kDiskMediaError}, {6, 4, std::nullopt}, {4, 2, FailureKind::kDiskMediaError},
+  };
+  MemoryInput input("0123456789", 2);
+  input.FailAt(5, FailureKind::kDiskMediaError);
+  int reads = 0;
+  for (const Case& c : cases) {
+    char buffer[16];
+    EXPECT_EQ(FailureOf([&] { input.ReadAt(c.offset, buffer, c.size); }), c.failure)
+        << c.offset << ", " << c.size;
+    EXPECT_EQ(input.reads(), ++reads);
+  }
+  char byte;
+  input.Read(&byte, 1);
+  EXPECT_EQ(input.reads(), ++reads);
+}
+
 }  // namespace
 }  // namespace corvenda

@@ -1,10 +1,12 @@
 // For tests and fuzzers: a file whose bytes are in memory, handed out in
 // pieces of chosen sizes so that a reader's block boundaries fall anywhere,
-// and that can fail part way, as a disk that stops answering does.
+// and that can fail part way, as a disk that stops answering does. It
+// counts the reads it is asked for, for a reader held to a number of them.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -32,7 +34,8 @@ class MemoryInput final : public InputFile {
 
   // The read that would pass `offset` stops there, and every read from it
   // fails with `kind`, after a rewind too. An offset past the end never
-  // comes.
+  // comes. A ReadAt whose bytes asked for reach `offset` fails, as a read
+  // that meets the end there would: it never stops short but at the end.
   MemoryInput& FailAt(std::size_t offset, FailureKind kind) {
     fail_at_ = offset;
     failure_ = kind;
@@ -40,6 +43,7 @@ class MemoryInput final : public InputFile {
   }
 
   std::size_t Read(char* buffer, std::size_t size) override {
+    ++reads_;
     if (fail_at_ && at_ == *fail_at_) Fail(failure_);
     std::size_t count = std::min({size, pieces_[turn_++ % pieces_.size()], bytes_.size() - at_});
     if (fail_at_ && at_ < *fail_at_) count = std::min(count, *fail_at_ - at_);
@@ -49,9 +53,26 @@ class MemoryInput final : public InputFile {
     return count;
   }
   void Rewind() override { at_ = 0; }
+  std::uint64_t Size() override { return bytes_.size(); }
+  // Whole, whatever the pieces: only the end cuts it short.
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    ++reads_;
+    if (fail_at_ && *fail_at_ >= offset && *fail_at_ - offset < std::max<std::size_t>(size, 1)) {
+      Fail(failure_);
+    }
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t from = static_cast<std::size_t>(offset);
+    const std::size_t count = std::min(size, bytes_.size() - from);
+    std::memcpy(buffer, bytes_.data() + from, count);
+    handed_out_ += count;
+    return count;
+  }
 
   // The bytes all reads have taken, those read again after a rewind too.
   std::size_t handed_out() const { return handed_out_; }
+  // The reads asked for, of both kinds, those that failed or met the end
+  // too.
+  int reads() const { return reads_; }
 
  private:
   std::string bytes_;
@@ -59,6 +80,7 @@ class MemoryInput final : public InputFile {
   std::size_t turn_ = 0;
   std::size_t at_ = 0;
   std::size_t handed_out_ = 0;
+  int reads_ = 0;
   std::optional<std::size_t> fail_at_;
   FailureKind failure_ = FailureKind::kDeviceIoError;
 };

@@ -1,5 +1,6 @@
 #include "listing/listing_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -30,6 +31,12 @@ class PrefixedInput final : public InputFile {
   }
   // Such a file is read once: its failure ends the reading.
   void Rewind() override { Fail(FailureKind::kIllegalFunctionCall); }
+  // The first bytes are the file's own: its size and its bytes at an
+  // offset are the file's.
+  std::uint64_t Size() override { return rest_->Size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    return rest_->ReadAt(offset, buffer, size);
+  }
 
  private:
   std::string_view prefix_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -29,6 +31,10 @@ class EndlessInput : public InputFile {
     return size;
   }
   void Rewind() override {}
+  std::uint64_t Size() override { return std::numeric_limits<std::uint64_t>::max(); }
+  std::size_t ReadAt(std::uint64_t, char* buffer, std::size_t size) override {
+    return Read(buffer, size);
+  }
 
  private:
   std::size_t* handed_out_;

@@ -16,6 +16,10 @@ class HeldBytesInput final : public InputFile {
   explicit HeldBytesInput(std::string bytes) : bytes_(std::move(bytes)), in_(bytes_) {}
   std::size_t Read(char* buffer, std::size_t size) override { return in_.Read(buffer, size); }
   void Rewind() override { in_.Rewind(); }
+  std::uint64_t Size() override { return in_.Size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    return in_.ReadAt(offset, buffer, size);
+  }
 
  private:
   std::string bytes_;
