@@ -24,13 +24,12 @@
 #include "base/failure_testing.h"
 #include "files/files.h"
 #include "files/files_testing.h"
+#include "files/ordinary_user_posix_testing.h"
 #include "files/scratch_dir_testing.h"
 #include "host/unique_handle_posix.h"
 
 namespace corvenda {
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 struct stat StatusOf(const std::string& path) {
   struct stat status {};
@@ -212,47 +211,6 @@ TEST_F(PosixStoredFileTest, AFailedWriteLeavesTheOldListing) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"FILES.BBS"});
   EXPECT_EQ(FailureOf([&] { stored->Commit(); }), FailureKind::kIllegalFunctionCall);
   EXPECT_EQ(dir_.Read("FILES.BBS"), "old\r\n");
-}
-
-// Runs `check` as an ordinary user, in a child process when the tests run
-// as root: only then does the host refuse anything for permission bits.
-// `check` gives a description of what went wrong, or nothing.
-void AsOrdinaryUser(const ScratchDir& dir, const std::function<std::string()>& check) {
-  if (geteuid() != 0) {
-    EXPECT_EQ(check(), "");
-    return;
-  }
-  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(report[0]);
-    std::string outcome = "skip";
-    if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0) {
-      outcome = check();
-    }
-    ssize_t ignored = write(report[1], outcome.data(), outcome.size());
-    static_cast<void>(ignored);
-    _exit(0);
-  }
-  close(report[1]);
-  std::string outcome;
-  char buffer[256];
-  for (ssize_t count; (count = read(report[0], buffer, sizeof buffer)) > 0;) {
-    outcome.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(report[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  if (outcome == "skip") GTEST_SKIP() << "cannot switch to an ordinary user";
-  EXPECT_EQ(outcome, "");
-}
-
-std::string Expect(bool holds, const std::string& what) {
-  return holds ? "" : what + "; ";
 }
 
 // Without a new file beside it the listing could only be rewritten in
