@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 
@@ -67,6 +68,41 @@ class StoredFile {
   virtual void Commit() = 0;
 };
 
+// A moment as the clock of the machine shows it where the program runs.
+struct LocalTime {
+  int year = 0;    // as 1996
+  int month = 0;   // 1 to 12
+  int day = 0;     // 1 to 31
+  int hour = 0;    // 0 to 23
+  int minute = 0;  // 0 to 59
+  int second = 0;  // 0 to 59 (60 for a leap second)
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+
+// One entry of a directory, as ReadDirectory finds it.
+struct DirectoryEntry {
+  // In code page 437: on POSIX the bytes the directory holds, on Windows
+  // the long name (never the short alias) converted, a character that the
+  // code page lacks as '?'.
+  std::string name;
+  // False when the host's name has a character that code page 437 lacks.
+  bool name_in_cp437 = true;
+  // A file that may be opened and read. A link counts as what it leads to:
+  // a symbolic link to a regular file is one (with that file's size and
+  // time, as a board that serves it reads it); one that leads to a
+  // directory, or to nothing, is not. Directories, devices, FIFOs and
+  // sockets are not.
+  bool regular = false;
+  // Windows: the hidden or the system attribute. POSIX has nothing of the
+  // kind beyond names beginning with a dot, which the name shows.
+  bool hidden = false;
+  // In bytes; 0 for what is not regular.
+  std::uint64_t size = 0;
+  // The time of its last modification (st_mtime, LastWriteTime) in local
+  // time; all zero where the host cannot tell it so.
+  LocalTime modified;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -88,6 +124,21 @@ class FileSystem {
   // when the file lies under it, absolute otherwise. Fails where opening
   // the file for reading would fail on its name.
   virtual std::string PatchName(const Text& name) = 0;
+  // The entries of a directory, found as OpenForReading finds names, in
+  // the order of their names' bytes, without "." and "..". Fails when the
+  // directory cannot be read: kPathNotFound for a missing one (or a name
+  // that leads to no directory), otherwise the kind of the host's error.
+  // An entry that vanishes while the directory is read is left out.
+  virtual std::vector<DirectoryEntry> ReadDirectory(const Text& directory) = 0;
+  // Opens, as OpenForReading would, the file of a directory's entry, by
+  // its name exactly as ReadDirectory gave it (no search by case), and
+  // leaves the file that OpenForStoring compares with as it was: a
+  // listing's archives may be read between its load and its store. Fails
+  // with kBadFileName for a name that no entry can have: empty, "." or
+  // "..", one with a slash, and on Windows one with a backslash or another
+  // byte that no Windows name holds (the '?' of a character that code page
+  // 437 lacked among them).
+  virtual std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) = 0;
 };
 
 // A key that two names share whenever they may lead to the same file, on

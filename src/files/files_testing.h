@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -142,6 +143,38 @@ inline void SetWriteTimeBack(const std::string& path) {
   const std::filesystem::path file(path);
   std::filesystem::last_write_time(
       file, std::filesystem::last_write_time(file) - std::chrono::seconds(1));
+}
+
+// Sets the file's time of last modification, in seconds since 1970 UTC.
+inline void SetModified(const std::string& path, std::int64_t seconds) {
+#ifdef _WIN32
+  HANDLE file = CreateFileW(std::filesystem::path(path).wstring().c_str(), FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // FILETIME counts 100 ns from 1601.
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(seconds) + 11644473600u) * 10000000u;
+  FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SetFileTime(file, nullptr, nullptr, &time);
+  CloseHandle(file);
+#else
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+#endif
+}
+
+// The moment in local time as the C library tells it, which the file
+// system's own conversion must agree with.
+inline LocalTime LibraryLocalTime(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  const std::tm* broken = std::localtime(&time);
+  if (broken == nullptr) return {};
+  return {broken->tm_year + 1900, broken->tm_mon + 1, broken->tm_mday,
+          broken->tm_hour,        broken->tm_min,     broken->tm_sec};
+}
+
+inline void PrintTo(const LocalTime& time, std::ostream* out) {
+  *out << time.year << '-' << time.month << '-' << time.day << ' ' << time.hour << ':'
+       << time.minute << ':' << time.second;
 }
 
 // A temporary file held as a run that is still writing it holds it: its

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/file_status_win32.h"
 #include "files/host_file_system.h"
@@ -34,6 +36,12 @@ struct Win32Files {
     CheckHostStore(path, StampOrNothing(loaded));
   }
   static std::string PatchName(const std::wstring& path) { return PatchNameOf(path); }
+  static std::vector<DirectoryEntry> ReadDirectory(const std::wstring& path) {
+    return ReadHostDirectory(path);
+  }
+  static std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) {
+    return OpenHostEntry(directory, entry);
+  }
 };
 
 }  // namespace

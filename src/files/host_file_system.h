@@ -7,14 +7,18 @@
 //   Host::Session   what the stores of one run learn once
 //   Host::Find(name), Host::OpenInput(path, Status*),
 //   Host::OpenStore(path, const Status*, Session&), Host::CheckStore(path, const Status*),
-//   Host::PatchName(path)
+//   Host::PatchName(path), Host::ReadDirectory(path),
+//   Host::OpenEntry(directory name, entry name)
 //
 // A null status: the file was not loaded under that name, so there is no
 // state of it to compare with.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "files/files.h"
@@ -48,6 +52,16 @@ class HostFileSystem final : public FileSystem {
   std::string PatchName(const Text& name) override {
     if (const Loaded* loaded = last_read_.Find(name)) return Host::PatchName(loaded->path);
     return Host::PatchName(Host::Find(name));
+  }
+  // Both hosts give the entries in one order, whatever their directories'.
+  std::vector<DirectoryEntry> ReadDirectory(const Text& directory) override {
+    std::vector<DirectoryEntry> entries = Host::ReadDirectory(Host::Find(directory));
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+  }
+  std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) override {
+    return Host::OpenEntry(directory, entry);
   }
 
  private:

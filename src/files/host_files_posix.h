@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "files/file_status_posix.h"
 #include "files/files.h"
@@ -22,6 +24,15 @@ namespace corvenda {
 // refused without being opened (which could wait, or act on the device).
 // `loaded`, when given, receives the status of the file that was opened.
 std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, OpenedStatus* loaded = nullptr);
+
+// The entries of a directory that FindHostPath found (FileSystem::
+// ReadDirectory), in the directory's order: what each is comes from
+// fstatat, links followed; a link that leads nowhere is looked at itself.
+std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory);
+
+// The file of an entry of the directory that `directory` names, by the
+// entry's bytes as they are (FileSystem::OpenEntry).
+std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry);
 
 // What the stores of one run learn once: the listings already swept of the
 // temporary files that killed runs left beside them (by a number for each

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/file_status_win32.h"
 #include "files/files.h"
@@ -30,6 +32,16 @@ UniqueHandle OpenExisting(const std::wstring& path, DWORD access);
 
 // `loaded`, when given, receives the stamp of the file that was opened.
 std::unique_ptr<InputFile> OpenHostInput(const std::wstring& path, FileStamp* loaded = nullptr);
+
+// The entries of a directory by its wide path (FileSystem::ReadDirectory),
+// in the directory's order, as FindFirstFileExW tells them; an entry that
+// is a reparse point, a symbolic link to a file among them, is looked at
+// where it leads.
+std::vector<DirectoryEntry> ReadHostDirectory(const std::wstring& path);
+
+// The file of an entry of the directory that `directory` names
+// (FileSystem::OpenEntry).
+std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry);
 
 // Refuses, before anything is written, a file that is not regular, has the
 // read-only attribute, or may not be written.

@@ -33,15 +33,21 @@ std::wstring WideFromCp437(std::string_view bytes) {
   return text;
 }
 
-std::string Cp437FromWide(std::wstring_view text, char missing) {
+std::string Cp437FromWide(std::wstring_view text, char missing, bool* lacked) {
+  if (lacked) *lacked = false;
   if (text.empty()) return {};
   const char fallback[2] = {missing, '\0'};
   const int size = WideCharToMultiByte(kCodePage437, WC_NO_BEST_FIT_CHARS, text.data(),
                                        Length(text.size()), nullptr, 0, fallback, nullptr);
-  if (size <= 0) return std::string(text.size(), missing);
+  if (size <= 0) {
+    if (lacked) *lacked = true;
+    return std::string(text.size(), missing);
+  }
   std::string bytes(static_cast<std::size_t>(size), '\0');
+  BOOL used_fallback = FALSE;
   WideCharToMultiByte(kCodePage437, WC_NO_BEST_FIT_CHARS, text.data(), Length(text.size()),
-                      bytes.data(), size, fallback, nullptr);
+                      bytes.data(), size, fallback, &used_fallback);
+  if (lacked) *lacked = used_fallback != FALSE;
   return bytes;
 }
 

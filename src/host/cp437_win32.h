@@ -11,7 +11,8 @@ namespace corvenda {
 // the character of the same number.
 std::wstring WideFromCp437(std::string_view bytes);
 
-// Characters that code page 437 lacks become `missing`.
-std::string Cp437FromWide(std::wstring_view text, char missing);
+// Characters that code page 437 lacks become `missing`; `lacked`, when
+// given, tells whether there was one.
+std::string Cp437FromWide(std::wstring_view text, char missing, bool* lacked = nullptr);
 
 }  // namespace corvenda

@@ -53,6 +53,13 @@ class MemoryFiles final : public FileSystem {
     if (on_storing) on_storing();
   }
   std::string PatchName(const Text& name) override { return std::string(name.Bytes()); }
+  // No run of these tests reads a directory.
+  std::vector<DirectoryEntry> ReadDirectory(const Text&) override {
+    Fail(FailureKind::kPathNotFound);
+  }
+  std::unique_ptr<InputFile> OpenEntry(const Text&, std::string_view) override {
+    Fail(FailureKind::kFileNotFound);
+  }
 
   std::map<std::string, std::string> files;
   std::function<void()> on_storing;
