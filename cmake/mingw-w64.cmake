@@ -4,7 +4,8 @@
 #   cmake --preset windows
 #
 # The programs are linked statically, so they need no MinGW runtime DLL
-# beside them, under Wine or on a real Windows machine.
+# beside them, under Wine or on a real Windows machine; zlib too, from
+# Debian's libz-mingw-w64-dev under the root below (ZLIB_USE_STATIC_LIBS).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -24,8 +24,10 @@ for field in Package:corvenda Version:"$release" Section:utils; do
   [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value'"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-# The C++ runtime is linked into the program; the C library is shared.
-[[ $depends == *libc6* && $depends != *libstdc++* ]] || fail "Depends is '$depends'"
+# The C++ runtime is linked into the program; the C library and zlib, which
+# reads ZIP archives, are shared.
+[[ $depends == *libc6* && $depends == *zlib1g* && $depends != *libstdc++* ]] ||
+  fail "Depends is '$depends'"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
 
 mandoc -T lint -W warning "$here/docs/corvenda.1"
