@@ -157,6 +157,10 @@ TEST(RuleListingsRunTest, TheRulesOwnContinuationLinesStayItsOwn) {
   EXPECT_EQ(nightly.substr(first.size()).find(added), std::string::npos) << "the new entry is re-wrapped";
   EXPECT_EQ(board.Run({"--lines", "5"}).status, 0);
   EXPECT_EQ(board.Read("AREA/FILES.BBS"), nightly) << "a second run changes nothing";
+  // --keep-layout gives the rule what the rule is for, and re-flows it
+  // not to its own width.
+  EXPECT_EQ(board.Run({"--check", "--keep-layout", "--lines", "5"}).out,
+            "1 listing checked, none would change\n");
 
   ASSERT_EQ(board.Run({"--join", "5"}).status, 0);
   const std::string joined = board.Read("AREA/FILES.BBS");
