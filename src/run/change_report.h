@@ -47,6 +47,8 @@ class ChangeReport {
   // naming.
   const SharedListings& namings() const { return shared_; }
   void ReportLayout(const Text& name, const Layout& layout);
+  void ReportFiles(const Text& name, const FilesFindings& findings) { printer_.Files(name, findings); }
+  int listings_unmatched() const { return printer_.listings_unmatched(); }
   // The summary, then what is held back goes out. `board`: the board a
   // form was written for, which the summary names with the listings it
   // cannot write.

@@ -94,6 +94,9 @@ bool* FlagNamed(const std::string& option, Options& options) {
   if (option == "--layout") return &options.layout;
   if (option == "--keep-layout") return &options.keep_layout;
   if (option == "--quickbbs") return &options.quickbbs;
+  if (option == "--files") return &options.files;
+  if (option == "--add-files") return &options.add_files;
+  if (option == "--drop-missing") return &options.drop_missing;
   if (option == "--unwrap") return &options.unwrap;
   return nullptr;
 }
@@ -165,8 +168,9 @@ std::optional<std::string> Take(std::string_view word, Options& options) {
 }
 
 // The options that do not go together, by the names --help gives them:
-// --layout reports and re-wraps nothing, a form, of --for or --unwrap, is
-// a whole re-writing of its own, and --quickbbs is the default rule's.
+// --layout and --files report and re-wrap nothing, a form, of --for or
+// --unwrap, is a whole re-writing of its own, and --quickbbs is the
+// default rule's.
 constexpr std::pair<std::string_view, std::string_view> kApart[] = {
     {"--layout", "--check"},       {"--layout", "--diff"},        {"--layout", "--quiet"},
     {"--layout", "--keep-layout"}, {"--layout", "--all-rows"},    {"--layout", "--lines"},
@@ -176,6 +180,11 @@ constexpr std::pair<std::string_view, std::string_view> kApart[] = {
     {"--unwrap", "--join"},        {"--unwrap", "--keep-layout"}, {"--unwrap", "--layout"},
     {"--quickbbs", "--keep-layout"}, {"--quickbbs", "--for"},     {"--quickbbs", "--unwrap"},
     {"--quickbbs", "--layout"},
+    {"--files", "--check"},        {"--files", "--diff"},         {"--files", "--quiet"},
+    {"--files", "--layout"},       {"--files", "--keep-layout"},  {"--files", "--all-rows"},
+    {"--files", "--lines"},        {"--files", "--join"},         {"--files", "--for"},
+    {"--files", "--unwrap"},       {"--files", "--quickbbs"},     {"--files", "--add-files"},
+    {"--files", "--drop-missing"}, {"--layout", "--add-files"},   {"--layout", "--drop-missing"},
 };
 
 // Whether the option of that name, as --help names it, was given.
@@ -186,7 +195,8 @@ bool Given(const Options& o, std::string_view option) {
       {"--all-rows", o.all_rows},     {"--lines", o.lines.has_value()},
       {"--join", o.join.has_value()}, {"--layout", o.layout},
       {"--for", o.form.has_value()},  {"--unwrap", o.unwrap},
-      {"--quickbbs", o.quickbbs},
+      {"--quickbbs", o.quickbbs},     {"--files", o.files},
+      {"--add-files", o.add_files},   {"--drop-missing", o.drop_missing},
   };
   return std::any_of(std::begin(given), std::end(given),
                      [option](const auto& g) { return g.first == option && g.second; });

@@ -53,6 +53,14 @@ struct Options {
   // --quickbbs: the default rule re-wraps every listing, whatever its
   // layout, as it did before it looked at layouts.
   bool quickbbs = false;
+  // --files: report each listing against its area's files, store nothing.
+  bool files = false;
+  // --add-files: an entry for each file of the area no entry names, before
+  // the mode's own work.
+  bool add_files = false;
+  // --drop-missing: the entries whose file is not there taken out, before
+  // the mode's own work.
+  bool drop_missing = false;
   // --width=N: the last column a row of --keep-layout, or of a form, may
   // reach.
   std::optional<int> width;
@@ -82,7 +90,9 @@ struct Options {
   std::string refusal_words() const {
     return refusal.empty() ? "Unknown option: " + unknown : refusal;
   }
-  bool stores() const { return !check && !diff && !layout; }
+  bool stores() const { return !check && !diff && !layout && !files; }
+  // Whether the listings are changed by their areas' files first.
+  bool edits_entries() const { return add_files || drop_missing; }
   // Whether a run writes its listings anew: in a board's form, or unwrapped.
   bool rewrites() const { return form || unwrap; }
   // The last column a re-flowed row may reach: an 80-column screen never

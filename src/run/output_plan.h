@@ -41,7 +41,7 @@ class OutputPlan {
   OutputStream& report_stream() const { return host_.standard_output; }
   // Whether the report has a line per listing and the summary (--check),
   // and the diffs (--diff); a quiet run's status alone tells.
-  bool ReportLists() const { return (options_.check || options_.layout) && !options_.quiet; }
+  bool ReportLists() const { return (options_.check || options_.layout || options_.files) && !options_.quiet; }
   bool ReportDiffs() const { return options_.diff && !options_.quiet; }
   // The console the report is drawn on; null when it draws nothing (it is
   // quiet, or written as bytes).

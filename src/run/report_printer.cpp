@@ -82,8 +82,39 @@ void ReportPrinter::Layout(const Text& name, std::string_view words, bool quickb
   Line(kNameColour, std::string(name.Bytes()) + ": " + std::string(words) + "\n");
 }
 
+void ReportPrinter::Files(const Text& name, const FilesFindings& findings) {
+  ++files_compared_;
+  if (findings.matches()) return;
+  ++files_unmatched_;
+  files_not_listed_ += static_cast<long long>(findings.not_listed.size());
+  entries_without_file_ += static_cast<long long>(findings.without_file.size());
+  const std::string listing(name.Bytes());
+  Line(kNameColour, listing + ": " +
+                        FindingsWords(static_cast<long long>(findings.not_listed.size()),
+                                      static_cast<long long>(findings.without_file.size())) +
+                        "\n");
+  for (const DirectoryEntry* file : findings.not_listed) {
+    Line(kPlainColour, listing + ": " + file->name + " not listed\n");
+  }
+  for (const FileEntry& entry : findings.without_file) {
+    Line(kPlainColour, listing + " line " + std::to_string(entry.line + 1) + ": " + std::string(entry.name) +
+                           " not in the directory\n");
+  }
+}
+
 void ReportPrinter::Summary(std::string_view board) {
   if (!list_) return;
+  if (files_compared_ > 0) {
+    const int matching = files_compared_ - files_unmatched_;
+    std::string summary = std::to_string(files_compared_) + (files_compared_ == 1 ? " listing, " : " listings, ") +
+                          std::to_string(matching) + (matching == 1 ? " matches its files" : " match their files");
+    if (files_unmatched_ > 0) {
+      summary += ", " + std::to_string(files_unmatched_) + (files_unmatched_ == 1 ? " does not (" : " do not (") +
+                 FindingsWords(files_not_listed_, entries_without_file_) + ")";
+    }
+    Line(kPlainColour, summary + "\n");
+    return;
+  }
   if (layouts_ > 0) {
     const int others = layouts_ - quickbbs_layouts_;
     Line(kPlainColour, std::to_string(layouts_) + (layouts_ == 1 ? " listing, " : " listings, ") +

@@ -17,6 +17,7 @@
 #include "base/text.h"
 #include "console/console.h"
 #include "host/output_stream.h"
+#include "run/area_files.h"
 
 namespace corvenda {
 
@@ -43,6 +44,9 @@ class ReportPrinter {
   void DiffLine(std::string_view line);
   // A listing's layout in words (--layout), and whether it is QuickBBS.
   void Layout(const Text& name, std::string_view words, bool quickbbs);
+  // A listing against its area's files (--files): a line for a listing
+  // that does not match them, then a line for each finding.
+  void Files(const Text& name, const FilesFindings& findings);
   // The summary of the listings checked, or of the layouts reported;
   // `board` names the form of the listings that cannot be written.
   void Summary(std::string_view board = {});
@@ -50,6 +54,7 @@ class ReportPrinter {
   void Flush() { if (!screen_) out_.Flush(); }
 
   int listings_changed() const { return listings_changed_; }
+  int listings_unmatched() const { return files_unmatched_; }
 
  private:
   // `fit`: on the screen, broken into its rows (run/screen_rows.h); a diff
@@ -69,6 +74,12 @@ class ReportPrinter {
   // Of --layout: the listings reported, and those of the QuickBBS layout.
   int layouts_ = 0;
   int quickbbs_layouts_ = 0;
+  // Of --files: the listings compared, those that do not match, and their
+  // findings.
+  int files_compared_ = 0;
+  int files_unmatched_ = 0;
+  long long files_not_listed_ = 0;
+  long long entries_without_file_ = 0;
   long long lines_changed_ = 0;
   // Of the diff being shown: the "---" and "+++" lines still to come.
   int header_lines_ = 0;

@@ -14,6 +14,7 @@
 #include "layouts/layout_words.h"
 #include "listing/control_file.h"
 #include "run/command_tail.h"
+#include "run/area_files.h"
 #include "run/keep_layout.h"
 #include "run/rule_listings.h"
 #include "run/texts.h"
@@ -35,6 +36,7 @@ Text RewritingHeading(const Options& options) {
 }
 Text CheckingHeading() { return Text("Checking files listings") + texts::kCrLf; }
 Text LayoutHeading() { return Text("Reading the layouts of files listings") + texts::kCrLf; }
+Text FilesHeading() { return Text("Comparing files listings with their areas' files") + texts::kCrLf; }
 Text CursorBackOverDots(long long count) {
   std::string sequence = "[";
   sequence += std::to_string(count);
@@ -99,7 +101,10 @@ int Run::Steps(std::string_view command_tail) {
     }
     Finish();
     if (listing_kept_) return ProblemStatus();
-    if (change_report_ && change_report_->listings_changed() > 0) return kExitWouldChange;
+    if (change_report_ &&
+        (change_report_->listings_changed() > 0 || change_report_->listings_unmatched() > 0)) {
+      return kExitWouldChange;
+    }
     return kExitSuccess;
   } catch (const Failure& failure) {
     return ReportProblem(failure.kind());
@@ -134,7 +139,9 @@ bool Run::TrimmingRun() {
     plan_.console().ShowText(texts::kCrLf);
     plan_.console().ShowText(Banner());
     if (change_report_) {
-      plan_.console().ShowText(options_.layout ? LayoutHeading() : CheckingHeading());
+      plan_.console().ShowText(options_.layout  ? LayoutHeading()
+                               : options_.files ? FilesHeading()
+                                                : CheckingHeading());
     } else {
       plan_.ShowProgress(options_.rewrites() ? RewritingHeading(options_) : Heading());
     }
@@ -218,6 +225,8 @@ void Run::ProcessArea(TextFileReader& control_file) {
     // A line that names no area.
   } else if (options_.layout) {
     ReportLayout();
+  } else if (options_.files) {
+    ReportFiles();
   } else {
     run_stage_ = RunStage::kListing;
     LoadListing();
@@ -258,7 +267,7 @@ Text Run::StoredName() const {
 }
 
 ListingUse Run::Use() const {
-  if (options_.layout) return ListingUse::kLayout;
+  if (options_.layout || options_.files) return ListingUse::kLayout;
   if (options_.rewrites()) return ListingUse::kRewrite;
   if (options_.keep_layout) return ListingUse::kReflow;
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
@@ -268,7 +277,8 @@ ListingUse Run::Use() const {
 // have none unless one is given.
 int Run::ReadingLimit() const {
   if (options_.max_lines) return *options_.max_lines;
-  return options_.layout || options_.rewrites() || options_.keep_layout ? 0 : kDefaultMaxLines;
+  return options_.layout || options_.files || options_.rewrites() || options_.keep_layout ? 0
+                                                                                         : kDefaultMaxLines;
 }
 
 const SharedListings& Run::Namings() const { return change_report_ ? change_report_->namings() : namings_; }
@@ -276,7 +286,9 @@ const SharedListings& Run::Namings() const { return change_report_ ? change_repo
 // Whether the default rule looks at each listing's layout before it
 // re-wraps it: not under --quickbbs, which takes every listing for the
 // rule's, nor for a form.
-bool Run::RuleLooksAtLayout() const { return !options_.quickbbs && !options_.rewrites() && !options_.layout; }
+bool Run::RuleLooksAtLayout() const {
+  return !options_.quickbbs && !options_.rewrites() && !options_.layout && !options_.files;
+}
 
 void Run::LoadListing() {
   listing_->max_lines = ReadingLimit();
@@ -297,6 +309,31 @@ void Run::ReportLayout() {
   LoadListing();
   run_stage_ = RunStage::kLines;
   change_report_->ReportLayout(ListingName(), ReadLayout(LinesOf(*listing_)));
+}
+
+// --files: a listing that another line names too is compared at its last
+// naming, and read only then. A directory that cannot be read is named,
+// and the run goes on to end with a problem's status.
+void Run::ReportFiles() {
+  if (!Namings().NoLaterNaming(control_line_)) return;
+  std::optional<std::vector<DirectoryEntry>> files = AreaFiles();
+  if (!files) return;
+  run_stage_ = RunStage::kListing;
+  LoadListing();
+  run_stage_ = RunStage::kLines;
+  const std::vector<std::string_view> lines = LinesOf(*listing_);
+  change_report_->ReportFiles(ListingName(), CompareWithFiles(lines, ReadLayout(lines), *files));
+}
+
+std::optional<std::vector<DirectoryEntry>> Run::AreaFiles() {
+  try {
+    return AreaFilesOf(host_.files.ReadDirectory(area_path_), options_.to);
+  } catch (const Failure& failure) {
+    listing_kept_ = true;
+    plan_.Diagnose(std::string(area_path_.Bytes()) + ": the directory cannot be read (" +
+                   std::string(FailureText(failure.kind())) + ")");
+    return std::nullopt;
+  }
 }
 
 void Run::WorkOnListing() {

@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "files/files.h"
 #include "listing/listing.h"
 #include "listing/listing_reader.h"
 #include "listing/text_file.h"
@@ -67,6 +69,11 @@ class Run {
   void WorkOnListing();
   // --layout: what the reader finds of the listing, reported.
   void ReportLayout();
+  // --files: the listing against its area's files, reported.
+  void ReportFiles();
+  // The files of the area in hand; nothing, and named, for a directory
+  // that cannot be read.
+  std::optional<std::vector<DirectoryEntry>> AreaFiles();
   bool RuleLooksAtLayout() const;
   // Nothing when the default rule is for the listing in hand.
   std::optional<LeftListing> LeftByRuleAtFirstReading();
