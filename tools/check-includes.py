@@ -23,12 +23,14 @@ MAY_INCLUDE = {
     "host": {"base", "pc", "terminal"},
     "files": {"base", "host"},
     "console": {"base", "pc"},
-    "run": {"base", "console", "rewrap", "layouts", "forms", "listing"},
+    "archive": {"base"},
+    "run": {"base", "console", "rewrap", "layouts", "forms", "listing", "archive"},
 }
 # Single headers a folder may include from a folder it may not include
 # otherwise: the narrow seams that the driver works through.
 MAY_INCLUDE_HEADERS = {
     "listing": {"files/files.h"},
+    "archive": {"files/files.h"},
     "run": {"files/files.h", "host/keyboard.h", "host/output_stream.h",
             "host/stop_request.h"},
 }
@@ -36,6 +38,7 @@ MAY_INCLUDE_HEADERS = {
 # the window writer or of a run works on the PC's screen in memory.
 TESTS_MAY_INCLUDE = {
     "listing": {"files"},
+    "archive": {"files"},
     "console": {"pc"},
     "run": {"pc", "files", "host"},
 }
