@@ -53,20 +53,22 @@ std::unique_ptr<InputFile> ChangeReport::HeldInput(long long line) {
 }
 
 void ChangeReport::Checked(long long line, const Text& name, int changed, Listing& listing,
-                           const std::string& other_layout, bool unwritable) {
+                           const std::string& other_layout, bool unwritable,
+                           const std::vector<std::string>& edits) {
   if (const std::string* shared = SharedName(line)) {
-    return Hold(line, *shared, name, changed, listing, other_layout, unwritable);
+    return Hold(line, *shared, name, changed, listing, other_layout, unwritable, edits);
   }
-  if (!other_layout.empty()) return printer_.Left(name, other_layout);
+  if (!other_layout.empty() && changed == 0) return printer_.Left(name, other_layout);
   // A listing decided from its bytes holds no entries, and needs none.
   const std::span<const ListingEntry> entries =
       changed > 0 && printer_.wants_diff() ? listing.Entries() : std::span<const ListingEntry>();
-  Report(name, changed, listing.original, entries, listing.line_ends, unwritable);
+  Report(name, changed, listing.original, entries, listing.line_ends, unwritable, edits);
 }
 
 // What this naming leaves is what the next one reads; the last reports.
 void ChangeReport::Hold(long long line, const std::string& shared, const Text& name, int changed,
-                        Listing& listing, const std::string& other_layout, bool unwritable) {
+                        Listing& listing, const std::string& other_layout, bool unwritable,
+                        const std::vector<std::string>& edits) {
   HeldListing* held = shared_.Held(shared);
   if (changed > 0) {
     const std::span<const ListingEntry> entries = listing.Entries();
@@ -83,7 +85,7 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
   if (!shared_.LastNaming(line)) return;
   // A listing the rule leaves at its first naming is left at every one.
   if (!held && !other_layout.empty()) return printer_.Left(name, other_layout);
-  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf, unwritable);
+  if (!held) return Report(name, 0, {}, {}, LineEnds::kCrLf, unwritable, edits);
   ReportHeld(*held, unwritable);
   shared_.Release(shared);
 }
@@ -107,8 +109,9 @@ void ChangeReport::Flush() {
 }
 
 void ChangeReport::Report(const Text& name, int changed, std::string_view original,
-                          std::span<const ListingEntry> entries, LineEnds ends, bool unwritable) {
-  printer_.Checked(name, changed, unwritable);
+                          std::span<const ListingEntry> entries, LineEnds ends, bool unwritable,
+                          const std::vector<std::string>& edits) {
+  printer_.Checked(name, changed, unwritable, edits);
   if (changed == 0 || !printer_.wants_diff()) return;
   // A person reads the DOS name on the screen; patch(1) opens the host's.
   const std::string diff_name =

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "files/files.h"
@@ -40,8 +41,11 @@ class ChangeReport {
   // another line names it too.
   // `other_layout`: the default rule is not for the listing, of that
   // layout, and leaves it. `unwritable`: a form cannot write it whole.
+  // `edits`: what --add-files and --drop-missing would do, the first
+  // line before the count, the others on lines of their own.
   void Checked(long long line, const Text& name, int changed, Listing& listing,
-               const std::string& other_layout = {}, bool unwritable = false);
+               const std::string& other_layout = {}, bool unwritable = false,
+               const std::vector<std::string>& edits = {});
   // Which control lines name the same listing, once learned: a listing's
   // layout (--layout) and what a form says of it are reported at its last
   // naming.
@@ -59,13 +63,15 @@ class ChangeReport {
 
  private:
   void Hold(long long line, const std::string& shared, const Text& name, int changed,
-            Listing& listing, const std::string& other_layout, bool unwritable);
+            Listing& listing, const std::string& other_layout, bool unwritable,
+            const std::vector<std::string>& edits);
   const std::string* SharedName(long long line) const { return shared_.SharedName(line); }
   void ReportHeld(const HeldListing& held, bool unwritable = false);
   // The listing's line in the report, and its diff when one is wanted:
   // `changed` entries of `entries` differ from `original`.
   void Report(const Text& name, int changed, std::string_view original,
-              std::span<const ListingEntry> entries, LineEnds ends, bool unwritable = false);
+              std::span<const ListingEntry> entries, LineEnds ends, bool unwritable = false,
+              const std::vector<std::string>& edits = {});
 
   FileSystem& files_;
   ReportPrinter printer_;

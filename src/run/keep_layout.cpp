@@ -1,5 +1,6 @@
 #include "run/keep_layout.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,9 +35,11 @@ std::optional<ListingWork> KeepLayout(Listing& listing, int width, std::string_v
       reflowed = reflowed || flowed.has_value();
     }
   }
-  // A listing none of whose entries is re-flowed stands as it is, and is
-  // not stored at all.
-  if (!reflowed) {
+  // A listing none of whose entries is re-flowed, and none put in or taken
+  // out, stands as it is, and is not stored at all.
+  const bool edited = std::any_of(listing.entries.begin(), listing.entries.begin() + listing.count,
+                                  [](const ListingEntry& entry) { return entry.added || entry.omitted; });
+  if (!reflowed && !edited) {
     for (std::size_t k = 0; k < first_lines.size(); ++k) listing.entries[k].exact = true;
     return work;
   }
@@ -44,7 +47,8 @@ std::optional<ListingWork> KeepLayout(Listing& listing, int width, std::string_v
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
     entry.exact = listing.StandsAsStored(k);
-    if (!entry.exact) work.changed_lines += entry.read_lines;
+    // An entry put in counts the lines it is stored as.
+    if (!entry.exact) work.changed_lines += entry.added ? 1 : entry.read_lines;
   }
   return work;
 }

@@ -47,14 +47,24 @@ const char* ColourOf(std::string_view line) {
 
 }  // namespace
 
-void ReportPrinter::Checked(const Text& name, int changed_lines, bool unwritable) {
+void ReportPrinter::Checked(const Text& name, int changed_lines, bool unwritable,
+                           const std::vector<std::string>& edits) {
   ++listings_checked_;
   if (unwritable) ++listings_unwritable_;
-  if (changed_lines == 0) return;
+  const std::string listing(name.Bytes());
+  if (changed_lines == 0) {
+    // What an archive said is news, though nothing changes.
+    if (list_ && edits.size() > 1) {
+      for (std::size_t k = 1; k < edits.size(); ++k) Line(kPlainColour, listing + ": " + edits[k] + "\n");
+    }
+    return;
+  }
   ++listings_changed_;
   lines_changed_ += changed_lines;
   if (list_) {
-    Line(kNameColour, std::string(name.Bytes()) + ": " + Lines(changed_lines) + " would change\n");
+    const std::string before = edits.empty() || edits.front().empty() ? "" : edits.front() + ", ";
+    Line(kNameColour, listing + ": " + before + Lines(changed_lines) + " would change\n");
+    for (std::size_t k = 1; k < edits.size(); ++k) Line(kPlainColour, listing + ": " + edits[k] + "\n");
   }
   header_lines_ = 2;
 }

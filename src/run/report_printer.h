@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "console/console.h"
@@ -37,7 +38,10 @@ class ReportPrinter {
   // A listing that was checked; `changed_lines` 0 for one that stays. Its
   // diff, if one is wanted, follows line by line.
   // `unwritable`: a form cannot write it whole, and it is counted apart.
-  void Checked(const Text& name, int changed_lines, bool unwritable = false);
+  // `edits`: what --add-files and --drop-missing would do, the first line
+  // before the count, the others on lines of their own after it.
+  void Checked(const Text& name, int changed_lines, bool unwritable = false,
+               const std::vector<std::string>& edits = {});
   // A listing the default rule leaves as it is, of `layout` ("counter
   // layout"): a line of its own, counted apart.
   void Left(const Text& name, std::string_view layout);

@@ -14,7 +14,9 @@
 #include "layouts/layout_words.h"
 #include "listing/control_file.h"
 #include "run/command_tail.h"
+#include "listing/listing_diff.h"
 #include "run/area_files.h"
+#include "run/entry_files.h"
 #include "run/keep_layout.h"
 #include "run/rule_listings.h"
 #include "run/texts.h"
@@ -241,7 +243,7 @@ void Run::ProcessArea(TextFileReader& control_file) {
     if (change_report_) {
       if (!stays) host_.files.CheckStorable(StoredName());
       change_report_->Checked(control_line_, StoredName(), work_.changed_lines, *listing_,
-                              other_layout_, work_.left && options_.rewrites());
+                              other_layout_, work_.left && options_.rewrites(), CheckedEdits());
     } else if (work_.changed_lines == 0) {
       // Nothing to write, but a listing that could not be stored is still
       // reported as one.
@@ -268,6 +270,8 @@ Text Run::StoredName() const {
 
 ListingUse Run::Use() const {
   if (options_.layout || options_.files) return ListingUse::kLayout;
+  // Entries are put in and taken out of the listing as it was read.
+  if (options_.edits_entries()) return options_.rewrites() ? ListingUse::kRewrite : ListingUse::kReflow;
   if (options_.rewrites()) return ListingUse::kRewrite;
   if (options_.keep_layout) return ListingUse::kReflow;
   return change_report_ ? change_report_->UseOf(control_line_) : ListingUse::kStore;
@@ -339,11 +343,15 @@ std::optional<std::vector<DirectoryEntry>> Run::AreaFiles() {
 void Run::WorkOnListing() {
   work_ = ListingWork();
   other_layout_.clear();
+  edits_ = EntryEdits();
   if (options_.rewrites()) {
+    EditEntriesOfArea();
     work_ = RewriteListing();
     return TakeWork();
   }
+  // The rule decides from the listing as read, before its files change it.
   const std::optional<LeftListing> left = LeftByRuleAtFirstReading();
+  EditEntriesOfArea();
   if (left && options_.keep_layout) {
     if (std::optional<ListingWork> kept =
             KeepLayout(*listing_, options_.row_width(), std::string(ListingName().Bytes()))) {
@@ -351,7 +359,10 @@ void Run::WorkOnListing() {
       return TakeWork();
     }
   } else if (left) {
-    return LeaveToItsLayout(*left);
+    LeaveToItsLayout(*left);
+    // A listing the rule leaves still gets its files' entries.
+    if (edits_.any()) TakeEdits();
+    return;
   }
   if (listing_->decided_changes) {
     work_.changed_lines = *listing_->decided_changes;
@@ -364,7 +375,42 @@ void Run::WorkOnListing() {
     if (listing_->count > kDefaultMaxLines) Fail(FailureKind::kSubscriptOutOfRange);
   }
   work_.changed_lines = RewrapListing();
+  if (edits_.any()) return TakeEdits();
   if (rule_.lines()) HoldToLineLimit();
+}
+
+// --add-files and --drop-missing, before the mode's own work, from the
+// layout the listing was read with.
+void Run::EditEntriesOfArea() {
+  if (!options_.edits_entries()) return;
+  const std::optional<std::vector<DirectoryEntry>> files = AreaFiles();
+  if (!files) return;
+  const Layout layout = ReadLayout(LinesOf(*listing_));
+  edits_ = EditEntries(*listing_, layout, *files, host_.files, area_path_,
+                       {options_.add_files, options_.drop_missing, options_.row_width()});
+  if (change_report_ || options_.quiet) return;
+  const std::string name(ListingName().Bytes());
+  if (edits_.any()) plan_.Diagnose(name + ": " + EditsWords(edits_, /*to_come=*/false));
+  for (const std::string& said : edits_.said) plan_.Diagnose(name + ": " + said);
+}
+
+// The listing is stored for its edits: the lines that change are those
+// its diff shows, the added ones among them, and the limit counts them.
+void Run::TakeEdits() {
+  other_layout_.clear();
+  KeepWhatEndsTheFile(*listing_);
+  work_.changed_lines = CountChangedEntries(listing_->original, listing_->Entries(), listing_->line_ends);
+  HoldToLineLimit();
+}
+
+// What --check says of the listing's edits: its count, then each line
+// said of them.
+std::vector<std::string> Run::CheckedEdits() const {
+  std::vector<std::string> words;
+  if (!edits_.any() && edits_.said.empty()) return words;
+  words.push_back(EditsWords(edits_, /*to_come=*/true));
+  for (const std::string& said : edits_.said) words.push_back(said);
+  return words;
 }
 
 // A listing keeps for the run what its first reading made of it: the

@@ -25,6 +25,7 @@
 #include "run/options.h"
 #include "run/output_plan.h"
 #include "run/problem_report.h"
+#include "run/entry_files.h"
 #include "run/rule_listings.h"
 #include "run/program.h"
 #include "run/run_stage.h"
@@ -80,6 +81,9 @@ class Run {
   void LeaveToItsLayout(const LeftListing& left);
   // After a form's or --keep-layout's work.
   void TakeWork();
+  void EditEntriesOfArea();
+  void TakeEdits();
+  std::vector<std::string> CheckedEdits() const;
   // --for and --unwrap: the listing written anew.
   ListingWork RewriteListing();
   // With --to: the file beside the listing as it is, or nothing for one
@@ -126,6 +130,8 @@ class Run {
   // The layout of the listing in hand when the default rule is not for it
   // and leaves it ("counter layout"); empty otherwise.
   std::string other_layout_;
+  // What --add-files and --drop-missing made of the listing in hand.
+  EntryEdits edits_;
   // A listing was kept as it was, named in a diagnostic: the run ends
   // with the status of a problem.
   bool listing_kept_ = false;

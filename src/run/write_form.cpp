@@ -26,6 +26,8 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
   std::vector<std::string_view> rows;
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     ListingEntry& entry = listing.entries[k];
+    // An entry taken out (--drop-missing) is no part of the form.
+    if (entry.omitted) continue;
     RowsOf(entry, listing.line_ends, rows);
     const LineReading& first = layout.lines[first_lines[k]];
     FormedLines formed = rewriting.board ? WriteInForm(*rewriting.board, rows, first, layout,
