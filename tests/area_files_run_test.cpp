@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/zip_writer_testing.h"
 #include "board.h"
 #include "layouts/layout_testing.h"
 #include "sample_listings.h"
@@ -71,6 +72,114 @@ TEST(AreaFilesRunTest, FilesIsRefusedBesideAStoringMode) {
   ExpectRefused(areas.board, {"--files", "--check"}, "--check does not go with --files");
   ExpectRefused(areas.board, {"--for=mystic", "--files"}, "--files does not go with --for");
   ExpectRefused(areas.board, {"--files", "--add-files"}, "--add-files does not go with --files");
+}
+
+const std::string kDiz = "Patch two.\r\n\x1b[1mFixes the crash.\r\n\x1a and no more";
+
+// A QuickBBS area in order of name: two files without entries (one an
+// archive with its FILE_ID.DIZ), one entry without its file.
+struct QuickBbsArea {
+  QuickBbsArea() {
+    board.WriteOneArea("AREA", CrLf({At({{1, "ALPHA.ZIP"}, {14, "The first"}}),
+                                     At({{1, "GONE.ZIP"}, {14, "A file deleted"}}),
+                                     At({{1, "OMEGA.ZIP"}, {14, "The last"}})}));
+    for (const char* file : {"ALPHA.ZIP", "OMEGA.ZIP", "BETA.TXT"}) board.Write(std::string("AREA/") + file, "x");
+    board.Write("AREA/DELTA.ZIP", WriteZip({{"FILE_ID.DIZ", kDiz}}).bytes);
+    board.Write("AREA/GAMES.ARJ", std::string("\x60\xea\x20\x00", 4) + "an ARJ archive");
+  }
+  Board board;
+};
+
+TEST(AreaFilesRunTest, AddFilesWritesNewEntriesInOrderDescribedFromTheirArchives) {
+  QuickBbsArea area;
+  const RunResult run = area.board.Run({"--add-files", "--drop-missing", "5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "corvenda: AREA\\FILES.BBS: 3 entries added, 1 described from its archive, 1 entry dropped\n"
+            "corvenda: AREA\\FILES.BBS: GAMES.ARJ: an archive of a kind not read\n");
+  EXPECT_EQ(area.board.Read("AREA/FILES.BBS"),
+            CrLf({At({{1, "ALPHA.ZIP"}, {14, "The first"}}), "BETA.TXT",
+                  At({{1, "DELTA.ZIP"}, {14, "Patch two. Fixes the crash."}}), "GAMES.ARJ",
+                  At({{1, "OMEGA.ZIP"}, {14, "The last"}})}));
+  const auto stored = area.board.Snapshot();
+  const RunResult again = area.board.Run({"--add-files", "--drop-missing", "5"});
+  EXPECT_EQ(again.err, "") << "a second run adds nothing";
+  EXPECT_EQ(area.board.Snapshot(), stored);
+  EXPECT_EQ(area.board.Run({"--files"}).status, 0);
+}
+
+TEST(AreaFilesRunTest, CheckAndDiffShowTheEditsARunMakes) {
+  QuickBbsArea area;
+  const auto before = area.board.Snapshot();
+  const RunResult check = area.board.Run({"--check", "--add-files", "5"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "AREA\\FILES.BBS: 3 entries to add, 1 described from its archive, 3 lines would change\n"
+            "AREA\\FILES.BBS: GAMES.ARJ: an archive of a kind not read\n"
+            "1 listing checked, 1 would change (3 lines)\n");
+  const RunResult diff = area.board.Run({"--diff", "--add-files", "--drop-missing", "5"});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_EQ(area.board.Snapshot(), before);
+  CORVENDA_SKIP_WITHOUT_PATCH();
+  ASSERT_EQ(area.board.ApplyDiff(diff.out), 0);
+  const std::string patched = area.board.Read("AREA/FILES.BBS");
+  QuickBbsArea ran;
+  ASSERT_EQ(ran.board.Run({"--add-files", "--drop-missing", "5"}).status, 0);
+  EXPECT_EQ(patched, ran.board.Read("AREA/FILES.BBS"));
+}
+
+// A counter layout's listing, which the rule leaves: its new entries carry
+// its counter, and their descriptions flow on its continuation lines.
+TEST(AreaFilesRunTest, ANewEntryTakesTheListingsLayout) {
+  Board board;
+  std::vector<std::string> lines;
+  for (int n = 0; n < 6; ++n) {
+    const std::string name = "DOOM" + std::to_string(n) + ".ZIP";
+    lines.push_back(At({{1, name}, {15, "[" + std::to_string(n) + "]"}, {20, "DOOM v1.9, episode " + std::to_string(n)}}));
+    lines.push_back(At({{32, "| with sound and music."}}));
+    board.Write("CD/" + name, "x");
+  }
+  board.WriteOneArea("CD", CrLf(lines));
+  board.Write("CD/QUAKE.ZIP",
+              WriteZip({{"file_id.diz", "Quake shareware, the first episode of it, with words enough to "
+                                        "run past the width of the screen and on"}})
+                  .bytes);
+  board.Write("CD/DOOM3.ZIP", "gone");
+  std::filesystem::remove(board.root() / "CD" / "DOOM3.ZIP");
+  const RunResult run = board.Run({"--add-files", "--drop-missing", "5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("counter layout, left as it is"), std::string::npos) << run.err;
+  std::vector<std::string> expected = lines;
+  expected.erase(expected.begin() + 6, expected.begin() + 8);
+  expected.push_back(At({{1, "QUAKE.ZIP"}, {15, "[0]"}, {20, "Quake shareware, the first episode of it, with words enough"}}));
+  expected.push_back(At({{32, "| to run past the width of the screen and on"}}));
+  EXPECT_EQ(board.Read("CD/FILES.BBS"), CrLf(expected));
+}
+
+TEST(AreaFilesRunTest, AFormWritesTheNewEntriesWithTheRest) {
+  QuickBbsArea area;
+  ASSERT_EQ(area.board.Run({"--for=mystic", "--add-files", "--drop-missing", "--to=FILES.MYS"}).status, 0);
+  const std::string form = area.board.Read("AREA/FILES.MYS");
+  for (const char* name : {"ALPHA.ZIP", "BETA.TXT", "DELTA.ZIP", "GAMES.ARJ", "OMEGA.ZIP"}) {
+    EXPECT_NE(form.find(name), std::string::npos) << name;
+  }
+  EXPECT_EQ(form.find("GONE.ZIP"), std::string::npos);
+  EXPECT_NE(form.find("Patch two. Fixes the crash."), std::string::npos);
+}
+
+// What cannot be an entry is named, and a listing none of whose files is
+// there is kept apart from them and left.
+TEST(AreaFilesRunTest, NamesWhatCannotBeAddedAndLeavesAListingApartFromItsFiles) {
+  Board board;
+  board.WriteOneArea("AREA", CrLf({At({{1, "GONE.ZIP"}, {14, "Not here"}})}));
+  board.Write("AREA/MY FILE.ZIP", "x");
+  const RunResult run = board.Run({"--add-files", "--drop-missing", "5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "corvenda: AREA\\FILES.BBS: no entry's file is in the directory; left as it is\n");
+  EXPECT_EQ(board.Read("AREA/FILES.BBS"), CrLf({At({{1, "GONE.ZIP"}, {14, "Not here"}})}));
+  board.Write("AREA/GONE.ZIP", "x");
+  const RunResult named = board.Run({"--add-files", "5"});
+  EXPECT_NE(named.err.find("AREA\\FILES.BBS: MY FILE.ZIP: not added, "), std::string::npos) << named.err;
 }
 
 }  // namespace
