@@ -414,7 +414,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool done = out.ends_with("\x1b[31m Done\x1b[0m\r\n");
   const bool usage = out.ends_with(usage_end);
   const bool version = out.ends_with(" Release 1.00 of 22 December 2026\r\n");
-  const bool help = out.ends_with("--layout: 0 done, 2 a problem or an option refused.\r\n");
+  const bool help = out.ends_with("listing matches its files, 1 one does not, 2 a problem or an option refused.\r\n");
   const bool diagnosed = errors.bytes().starts_with("corvenda: ") && errors.bytes().ends_with("\n");
   // --check and --diff end with their summary, or nothing on a board where
   // nothing would change; they say 1 when something would, 2 after a report.

@@ -53,6 +53,12 @@ void ShowOptions(Console& console) {
       Line("              it 1000 where the default rule re-wraps, none for the other"),
       Line("              modes"),
       Line("  --layout    report the layout each listing is in; store nothing"),
+      Line("  --files     report each listing against its area's files: the files no"),
+      Line("              entry names, the entries whose file is not there; store nothing"),
+      Line("  --add-files add an entry in the listing's own layout for each file no entry"),
+      Line("              names, described from its archive's FILE_ID.DIZ, then go on"),
+      Line("  --drop-missing"),
+      Line("              take out the entries whose file is not there, then go on"),
       Line("  --keep-layout"),
       Line("              re-wrap a listing of another board's layout in that layout;"),
       Line("              a QuickBBS listing is re-wrapped as without it"),
@@ -78,7 +84,8 @@ void ShowOptions(Console& console) {
       Line("Exit status: 0 done, 1 a problem was reported or a listing left as it is,"),
       Line("2 an option was refused. With --check or --diff: 0 nothing would change, 1"),
       Line("some listing would, 2 a problem was reported or an option refused. With"),
-      Line("--layout: 0 done, 2 a problem or an option refused."),
+      Line("--layout: 0 done, 2 a problem or an option refused. With --files: 0 every"),
+      Line("listing matches its files, 1 one does not, 2 a problem or an option refused."),
   };
   for (const Text& line : lines) console.ShowText(line);
 }
