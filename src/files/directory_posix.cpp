@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,27 @@ bool IsEntryName(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+// The kind the directory tells, when it tells one that needs no look.
+std::optional<bool> RegularByType(const dirent& found) {
+#ifdef _DIRENT_HAVE_D_TYPE
+  switch (found.d_type) {
+    case DT_REG: return true;
+    case DT_DIR:
+    case DT_FIFO:
+    case DT_CHR:
+    case DT_BLK:
+    case DT_SOCK: return false;
+    default: return std::nullopt;
+  }
+#else
+  (void)found;
+  return std::nullopt;
+#endif
+}
+
 }  // namespace
 
-std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory) {
+std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory, EntryFacts facts) {
   if (!directory.exists) Fail(FailureKind::kPathNotFound);
   // opendir opens without waiting (O_NONBLOCK) and only a directory.
   std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.path.c_str()), closedir);
@@ -50,6 +69,15 @@ std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory) {
     }
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
+    if (facts == EntryFacts::kKinds) {
+      if (const std::optional<bool> regular = RegularByType(*found)) {
+        DirectoryEntry entry;
+        entry.name = name;
+        entry.regular = *regular;
+        entries.push_back(std::move(entry));
+        continue;
+      }
+    }
     struct stat status;
     bool regular = false;
     if (fstatat(fd, found->d_name, &status, 0) == 0) {

@@ -79,6 +79,9 @@ struct LocalTime {
   friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
 
+// What a directory's read tells of each entry beside its name and kind.
+enum class EntryFacts : unsigned char { kKinds, kSizesAndTimes };
+
 // One entry of a directory, as ReadDirectory finds it.
 struct DirectoryEntry {
   // In code page 437: on POSIX the bytes the directory holds, on Windows
@@ -129,7 +132,10 @@ class FileSystem {
   // directory cannot be read: kPathNotFound for a missing one (or a name
   // that leads to no directory), otherwise the kind of the host's error.
   // An entry that vanishes while the directory is read is left out.
-  virtual std::vector<DirectoryEntry> ReadDirectory(const Text& directory) = 0;
+  // With kKinds alone the sizes and times may be left 0 where the host
+  // would have to look at each file for them.
+  virtual std::vector<DirectoryEntry> ReadDirectory(const Text& directory,
+                                                    EntryFacts facts = EntryFacts::kSizesAndTimes) = 0;
   // Opens, as OpenForReading would, the file of a directory's entry, by
   // its name exactly as ReadDirectory gave it (no search by case), and
   // leaves the file that OpenForStoring compares with as it was: a

@@ -26,8 +26,8 @@ struct PosixFiles {
     CheckHostStore(path, loaded);
   }
   static std::string PatchName(const HostPath& path) { return PatchNameOf(path); }
-  static std::vector<DirectoryEntry> ReadDirectory(const HostPath& path) {
-    return ReadHostDirectory(path);
+  static std::vector<DirectoryEntry> ReadDirectory(const HostPath& path, EntryFacts facts) {
+    return ReadHostDirectory(path, facts);
   }
   static std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) {
     return OpenHostEntry(directory, entry);

@@ -36,7 +36,8 @@ struct Win32Files {
     CheckHostStore(path, StampOrNothing(loaded));
   }
   static std::string PatchName(const std::wstring& path) { return PatchNameOf(path); }
-  static std::vector<DirectoryEntry> ReadDirectory(const std::wstring& path) {
+  // The directory's read tells the sizes and times anyway.
+  static std::vector<DirectoryEntry> ReadDirectory(const std::wstring& path, EntryFacts) {
     return ReadHostDirectory(path);
   }
   static std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) {

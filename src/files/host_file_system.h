@@ -54,8 +54,9 @@ class HostFileSystem final : public FileSystem {
     return Host::PatchName(Host::Find(name));
   }
   // Both hosts give the entries in one order, whatever their directories'.
-  std::vector<DirectoryEntry> ReadDirectory(const Text& directory) override {
-    std::vector<DirectoryEntry> entries = Host::ReadDirectory(Host::Find(directory));
+  std::vector<DirectoryEntry> ReadDirectory(const Text& directory,
+                                            EntryFacts facts = EntryFacts::kSizesAndTimes) override {
+    std::vector<DirectoryEntry> entries = Host::ReadDirectory(Host::Find(directory), facts);
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     return entries;

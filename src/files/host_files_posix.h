@@ -28,7 +28,10 @@ std::unique_ptr<InputFile> OpenHostInput(const HostPath& source, OpenedStatus* l
 // The entries of a directory that FindHostPath found (FileSystem::
 // ReadDirectory), in the directory's order: what each is comes from
 // fstatat, links followed; a link that leads nowhere is looked at itself.
-std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory);
+// With kKinds alone, an entry the directory says the kind of (d_type) is
+// not looked at, and has no size and time.
+std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory,
+                                              EntryFacts facts = EntryFacts::kSizesAndTimes);
 
 // The file of an entry of the directory that `directory` names, by the
 // entry's bytes as they are (FileSystem::OpenEntry).

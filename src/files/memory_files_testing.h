@@ -67,7 +67,8 @@ class MemoryFileSystem final : public FileSystem {
     return patch;
   }
 
-  std::vector<DirectoryEntry> ReadDirectory(const Text& directory) override {
+  std::vector<DirectoryEntry> ReadDirectory(const Text& directory,
+                                            EntryFacts = EntryFacts::kSizesAndTimes) override {
     const std::string_view wanted = directory.Bytes();
     for (const auto& [name, kind] : unreadable) {
       if (SameIgnoringAsciiCase(name, wanted)) Fail(kind);

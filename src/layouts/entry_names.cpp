@@ -1,6 +1,7 @@
 #include "layouts/entry_names.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "layouts/columns.h"
 
@@ -35,14 +36,21 @@ bool NameBefore(std::string_view a, std::string_view b) {
   });
 }
 
+// FNV-1a over the folded bytes.
+std::size_t NameIndex::FoldedHash::operator()(std::string_view name) const {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+  return static_cast<std::size_t>(hash);
+}
+
 NameIndex::NameIndex(std::span<const std::string_view> names) {
-  keys_.reserve(names.size());
+  names_.reserve(names.size());
   for (const std::string_view name : names) Add(name);
 }
 
-void NameIndex::Add(std::string_view name) { keys_.insert(FileNameKey(name)); }
+void NameIndex::Add(std::string_view name) { names_.insert(name); }
 
-bool NameIndex::Has(std::string_view name) const { return keys_.contains(FileNameKey(name)); }
+bool NameIndex::Has(std::string_view name) const { return names_.contains(name); }
 
 std::vector<FileEntry> FileEntriesOf(std::span<const std::string_view> lines, const Layout& layout) {
   std::vector<FileEntry> entries;

@@ -41,7 +41,9 @@ bool SameFileName(std::string_view a, std::string_view b);
 // before the longer names it begins.
 bool NameBefore(std::string_view a, std::string_view b);
 
-// A set of names, looked up as DOS compares them.
+// A set of names, looked up as DOS compares them. It holds the names as
+// given, which must outlive it: a board's directories hold thousands of
+// names, and none is copied.
 class NameIndex {
  public:
   NameIndex() = default;
@@ -50,7 +52,13 @@ class NameIndex {
   bool Has(std::string_view name) const;
 
  private:
-  std::unordered_set<std::string> keys_;
+  struct FoldedHash {
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameFileName(a, b); }
+  };
+  std::unordered_set<std::string_view, FoldedHash, FoldedEqual> names_;
 };
 
 // An entry of a listing that names a file: its name, and the index of its

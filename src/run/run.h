@@ -74,7 +74,7 @@ class Run {
   void ReportFiles();
   // The files of the area in hand; nothing, and named, for a directory
   // that cannot be read.
-  std::optional<std::vector<DirectoryEntry>> AreaFiles();
+  std::optional<std::vector<DirectoryEntry>> AreaFiles(EntryFacts facts);
   bool RuleLooksAtLayout() const;
   // Nothing when the default rule is for the listing in hand.
   std::optional<LeftListing> LeftByRuleAtFirstReading();

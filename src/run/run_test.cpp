@@ -54,7 +54,7 @@ class MemoryFiles final : public FileSystem {
   }
   std::string PatchName(const Text& name) override { return std::string(name.Bytes()); }
   // No run of these tests reads a directory.
-  std::vector<DirectoryEntry> ReadDirectory(const Text&) override {
+  std::vector<DirectoryEntry> ReadDirectory(const Text&, EntryFacts) override {
     Fail(FailureKind::kPathNotFound);
   }
   std::unique_ptr<InputFile> OpenEntry(const Text&, std::string_view) override {
