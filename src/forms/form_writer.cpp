@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "layouts/columns.h"
 #include "layouts/reflow.h"
 #include "layouts/word_flow.h"
 #include "rewrap/rewrap.h"
@@ -65,24 +66,43 @@ struct DescriptionRows {
   std::string_view head;  // the name and fields, byte for byte
   std::string_view first;
   std::span<const std::string_view> rest;
+  // The first, then the rest.
+  std::span<const std::string_view> texts;
 };
 
 DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const LineReading& first,
                               const Layout& layout) {
   const std::string_view line = rows[0];
   const std::size_t start = std::min(first.text, line.size());
-  DescriptionRows description{line.substr(0, start), {}, {}};
+  DescriptionRows description{line.substr(0, start), {}, {}, {}};
   const bool long_one = layout.continuation.style == ContinuationStyle::kOneSpace && rows.size() > 1;
   if (!long_one) description.first = line.substr(start);
   // Kept from entry to entry, so that their memory is taken once.
-  thread_local std::vector<std::string_view> rest;
-  rest.clear();
+  thread_local std::vector<std::string_view> texts;
+  texts.clear();
+  texts.push_back(description.first);
   for (const std::string_view row : rows.subspan(1)) {
     const std::string_view text = Trim(row.substr(ContinuationTextStart(row, layout.continuation).value_or(0)));
-    if (!text.empty()) rest.push_back(text);
+    if (!text.empty()) texts.push_back(text);
   }
-  description.rest = rest;
+  description.texts = texts;
+  description.rest = description.texts.subspan(1);
   return description;
+}
+
+// Whether the description holds no word: its rows after the first hold
+// one each, trimmed as they are.
+bool HoldsNoWord(const DescriptionRows& description) {
+  return description.rest.empty() && description.first.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The description's first word, of one that holds any.
+std::string_view FirstWordOf(const DescriptionRows& description) {
+  for (const std::string_view text : description.texts) {
+    const std::size_t start = SkipSpaces(text, 0);
+    if (start < text.size()) return text.substr(start, text.find(' ', start) - start);
+  }
+  return {};
 }
 
 // The entry on one line, as --unwrap and Maximus write it: the name and
@@ -187,11 +207,12 @@ const std::string& FirstRowHead(std::string_view name, const Layout& layout) {
   return head;
 }
 
-// Flows the words into the form's rows.
-Rows FlowInShape(std::string_view name, const FormShape& shape, const Words& words, int width,
-                 std::string_view line_end) {
-  return Flow(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
-              FormRowEnd(shape, width), words, line_end);
+// Flows the description into the form's rows; `plain_start` as FlowTexts
+// takes it.
+FlowedTexts FlowInShape(std::string_view name, const FormShape& shape, const DescriptionRows& description,
+                        int width, std::string_view line_end, bool (*plain_start)(char) = nullptr) {
+  return FlowTexts(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
+                   FormRowEnd(shape, width), description.texts, line_end, plain_start);
 }
 
 FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
@@ -200,7 +221,7 @@ std::string NameTooLong(std::string_view name, const char* board) {
   return "a name of " + std::to_string(name.size()) + " bytes, longer than " + board + "'s import reads";
 }
 
-FormedLines Synchronet(std::string_view name, const Words& words, int width,
+FormedLines Synchronet(std::string_view name, const DescriptionRows& description, int width,
                        std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "synchronet"));
   const auto in_name = [](char c) {
@@ -211,33 +232,44 @@ FormedLines Synchronet(std::string_view name, const Words& words, int width,
   }
   const FormShape& shape = *ShapeOf(Board::kSynchronet);
   // The import reads a name and spaces as an entry without a description.
-  if (words.empty()) return OneLine(FirstRowHead(name, shape.layout));
-  if (words.list.front().size() > static_cast<std::size_t>(shape.summary)) {
-    return Refused("a first word of " + std::to_string(words.list.front().size()) +
-                   " characters, longer than the " + std::to_string(shape.summary) +
-                   " of synchronet's summary");
+  if (HoldsNoWord(description)) return OneLine(FirstRowHead(name, shape.layout));
+  const std::size_t first_word = FirstWordOf(description).size();
+  if (first_word > static_cast<std::size_t>(shape.summary)) {
+    return Refused("a first word of " + std::to_string(first_word) + " characters, longer than the " +
+                   std::to_string(shape.summary) + " of synchronet's summary");
   }
+  // A row that begins with a letter, a digit or "_" may begin there; only
+  // where one does not are its words asked.
+  FlowedTexts flowed = FlowInShape(name, shape, description, width, line_end, IsWordByte);
+  if (!flowed.refused_start) return Formed(std::move(flowed.rows));
   std::optional<Rows> rows = FlowWhereRowsMayStart(
       FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
-      FormRowEnd(shape, width), words, line_end, StartsSynchronetRow);
+      FormRowEnd(shape, width), WordsOf(description), line_end, StartsSynchronetRow);
   if (!rows) return Refused("a row that synchronet's import would read with words missing");
   return Formed(std::move(*rows));
 }
 
-FormedLines Mystic(std::string_view name, const Words& words, int width,
+FormedLines Mystic(std::string_view name, const DescriptionRows& description, int width,
                    std::string_view line_end) {
   // A bare name would be read as its own description; a space after it
   // gives none.
-  if (words.empty()) return OneLine(std::string(name) + ' ');
+  if (HoldsNoWord(description)) return OneLine(std::string(name) + ' ');
   const FormShape& shape = *ShapeOf(Board::kMystic);
+  FlowedTexts flowed = FlowInShape(name, shape, description, width, line_end);
+  // Where no row leaves a word more room than the import keeps of a line,
+  // a longer word passes its row's end: only then are the words asked.
   const auto row_text = static_cast<std::size_t>(shape.row_text);
-  for (const std::string_view word : words.list) {
-    if (word.size() > row_text) {
-      return Refused("a word of " + std::to_string(word.size()) + " characters, longer than the " +
-                     std::to_string(row_text) + " mystic's import keeps of a line");
+  const int room = std::max(FormSummaryEnd(shape, width) - LastColumn(FirstRowHead(name, shape.layout)),
+                            FormRowEnd(shape, width) - LastColumn(shape.row_prefix));
+  if (flowed.overflowed || room > shape.row_text) {
+    for (const std::string_view word : WordsOf(description).list) {
+      if (word.size() > row_text) {
+        return Refused("a word of " + std::to_string(word.size()) + " characters, longer than the " +
+                       std::to_string(row_text) + " mystic's import keeps of a line");
+      }
     }
   }
-  Rows rows = FlowInShape(name, shape, words, width, line_end);
+  Rows& rows = flowed.rows;
   if (rows.count > kMysticRows) {
     return Refused(std::to_string(rows.count) + " description lines, more than the " +
                    std::to_string(kMysticRows) + " mystic's import takes");
@@ -248,10 +280,11 @@ FormedLines Mystic(std::string_view name, const Words& words, int width,
 // The import shows no description for the two it knows to mean none
 // ("No description available", "No ID File Found For This Archive
 // File."): written as they stand, they say what they mean.
-FormedLines Enigma(std::string_view name, const Words& words, int width, std::string_view line_end) {
+FormedLines Enigma(std::string_view name, const DescriptionRows& description, int width,
+                   std::string_view line_end) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "enigma"));
-  if (words.empty()) return Refused("no description, which enigma's import cannot take");
-  return Formed(FlowInShape(name, *ShapeOf(Board::kEnigma), words, width, line_end));
+  if (HoldsNoWord(description)) return Refused("no description, which enigma's import cannot take");
+  return Formed(FlowInShape(name, *ShapeOf(Board::kEnigma), description, width, line_end).rows);
 }
 
 // A line that begins with a space or a "-" is a comment as it stands; any
@@ -303,9 +336,9 @@ FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
   const DescriptionRows description = DescriptionOf(rows, first, layout);
   const std::string_view name = NameOf(rows[0]);
   switch (board) {
-    case Board::kSynchronet: return Synchronet(name, WordsOf(description), width, line_end);
-    case Board::kMystic: return Mystic(name, WordsOf(description), width, line_end);
-    case Board::kEnigma: return Enigma(name, WordsOf(description), width, line_end);
+    case Board::kSynchronet: return Synchronet(name, description, width, line_end);
+    case Board::kMystic: return Mystic(name, description, width, line_end);
+    case Board::kEnigma: return Enigma(name, description, width, line_end);
     case Board::kMaximus: return Maximus(rows[0], description, name);
   }
   return {};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "base/byte_scan.h"
+#include "base/text.h"
 #include "layouts/columns.h"
 
 namespace corvenda {
@@ -160,6 +162,163 @@ Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix,
     column = column_after(column, word);
   }
   return writer.Done();
+}
+
+namespace {
+
+// Flow's rows, made text after text. A text whose words stand one space
+// apart and hold no tab (most do) goes into a row a stretch at a time:
+// the room a row leaves ends inside a word or just after one, and the
+// space before that word ends what fits. Any other text goes word by word,
+// as Flow takes its words.
+class TextFlow {
+ public:
+  TextFlow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
+           std::string_view line_end, bool (*plain_start)(char), std::size_t bytes)
+      : prefix_(prefix),
+        line_end_(line_end),
+        column_(LastColumn(first_prefix)),
+        prefix_column_(LastColumn(prefix)),
+        limit_(first_end),
+        end_(end),
+        plain_start_(plain_start) {
+    // The text's bytes, and a line end and a prefix for each row they may
+    // take.
+    const auto row_text = static_cast<std::size_t>(std::max(end - prefix_column_, 8));
+    flowed_.rows.text.reserve(first_prefix.size() + bytes +
+                              (bytes / row_text + 2) * (line_end.size() + prefix.size()));
+    flowed_.rows.text = first_prefix;
+    flowed_.rows.count = 1;
+  }
+
+  void Add(std::string_view text) {
+    const std::size_t first = SkipSpaces(text, 0);
+    if (first == text.size()) return;
+    text = WithoutTrailingSpaces(text.substr(first));
+    if (text.find('\t') != std::string_view::npos ||
+        HasPairOf(text.data(), text.data() + text.size(), ' ')) {
+      AddWordByWord(text);
+    } else {
+      AddStretches(text);
+    }
+  }
+
+  FlowedTexts Done() { return std::move(flowed_); }
+
+ private:
+  std::string& out() { return flowed_.rows.text; }
+
+  void NewRow(char first_byte) {
+    out() += line_end_;
+    out() += prefix_;
+    ++flowed_.rows.count;
+    column_ = prefix_column_;
+    limit_ = end_;
+    row_has_word_ = false;
+    if (plain_start_ && !plain_start_(first_byte)) flowed_.refused_start = true;
+  }
+
+  // Words one space apart, without a tab, the first and last bytes no space.
+  void AddStretches(std::string_view text) {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    for (;;) {
+      const int space = row_has_word_ ? 1 : 0;
+      // The bytes after the space that the row has room for.
+      const long room = static_cast<long>(limit_) - column_ - space;
+      if (room >= static_cast<long>(size - at)) {
+        Append(space, bytes + at, size - at);
+        return;
+      }
+      std::size_t fits = at;
+      if (room > 0) {
+        const std::size_t stop = at + static_cast<std::size_t>(room);
+        if (bytes[stop] == ' ') {
+          fits = stop;
+        } else {
+          for (std::size_t k = stop; k > at; --k) {
+            if (bytes[k - 1] == ' ') {
+              fits = k - 1;
+              break;
+            }
+          }
+        }
+      }
+      if (fits > at) {
+        Append(space, bytes + at, fits - at);
+        at = fits + 1;
+        NewRow(bytes[at]);
+        continue;
+      }
+      if (row_has_word_) {
+        NewRow(bytes[at]);
+        continue;
+      }
+      // A row's first word, longer than the row: it stands alone, whole.
+      const std::size_t word_end = std::min(text.find(' ', at), size);
+      Append(0, bytes + at, word_end - at);
+      flowed_.overflowed = true;
+      if (word_end == size) return;
+      at = word_end + 1;
+    }
+  }
+
+  void Append(int space, const char* bytes, std::size_t count) {
+    if (space) out() += ' ';
+    out().append(bytes, count);
+    column_ += space + static_cast<int>(count);
+    row_has_word_ = true;
+  }
+
+  // As Flow takes words, a tab counting to the next multiple of 8.
+  void AddWordByWord(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      if (text[at] == ' ') {
+        ++at;
+        continue;
+      }
+      const std::size_t word_end = std::min(text.find(' ', at), text.size());
+      AddWord(text.substr(at, word_end - at));
+      at = word_end;
+    }
+  }
+
+  void AddWord(std::string_view word) {
+    if (row_has_word_) {
+      const int longer = ColumnAfter(column_ + 1, word);
+      if (longer <= limit_) {
+        out() += ' ';
+        out() += word;
+        column_ = longer;
+        return;
+      }
+      NewRow(word.front());
+    }
+    out() += word;
+    column_ = ColumnAfter(column_, word);
+    row_has_word_ = true;
+    if (column_ > limit_) flowed_.overflowed = true;
+  }
+
+  std::string_view prefix_, line_end_;
+  int column_, prefix_column_, limit_, end_;
+  bool (*plain_start_)(char);
+  bool row_has_word_ = false;
+  FlowedTexts flowed_;
+};
+
+}  // namespace
+
+FlowedTexts FlowTexts(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
+                      std::span<const std::string_view> texts, std::string_view line_end,
+                      bool (*plain_start)(char)) {
+  std::size_t bytes = 0;
+  for (const std::string_view text : texts) bytes += text.size() + 1;
+  TextFlow flow(first_prefix, first_end, prefix, end, line_end, plain_start, bytes);
+  for (const std::string_view text : texts) flow.Add(text);
+  return flow.Done();
 }
 
 std::optional<Rows> FlowWhereRowsMayStart(std::string_view first_prefix, int first_end,
