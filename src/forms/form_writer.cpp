@@ -70,10 +70,10 @@ struct DescriptionRows {
   std::span<const std::string_view> texts;
 };
 
-DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const LineReading& first,
-                              const Layout& layout) {
+DescriptionRows DescriptionOf(std::span<const std::string_view> rows,
+                              std::span<const LineReading> readings, const Layout& layout) {
   const std::string_view line = rows[0];
-  const std::size_t start = std::min(first.text, line.size());
+  const std::size_t start = std::min(readings[0].text, line.size());
   DescriptionRows description{line.substr(0, start), {}, {}, {}};
   const bool long_one = layout.continuation.style == ContinuationStyle::kOneSpace && rows.size() > 1;
   if (!long_one) description.first = line.substr(start);
@@ -81,8 +81,9 @@ DescriptionRows DescriptionOf(std::span<const std::string_view> rows, const Line
   thread_local std::vector<std::string_view> texts;
   texts.clear();
   texts.push_back(description.first);
-  for (const std::string_view row : rows.subspan(1)) {
-    const std::string_view text = Trim(row.substr(ContinuationTextStart(row, layout.continuation).value_or(0)));
+  // The reader found where each continuation line's text starts.
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const std::string_view text = Trim(rows[k].substr(std::min(readings[k].text, rows[k].size())));
     if (!text.empty()) texts.push_back(text);
   }
   description.texts = texts;
@@ -320,9 +321,9 @@ FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionR
 }  // namespace
 
 FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
-                        const LineReading& first, const Layout& layout, int width,
+                        std::span<const LineReading> readings, const Layout& layout, int width,
                         std::string_view line_end) {
-  if (first.role != LineRole::kEntry) {
+  if (readings[0].role != LineRole::kEntry) {
     if (board == Board::kMaximus) return OneLine(MaximusComment(rows[0]));
     return {};
   }
@@ -333,7 +334,7 @@ FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
     return Refused("an LF inside a line, which " + std::string(BoardName(board)) +
                    "'s import reads as a line end");
   }
-  const DescriptionRows description = DescriptionOf(rows, first, layout);
+  const DescriptionRows description = DescriptionOf(rows, readings, layout);
   const std::string_view name = NameOf(rows[0]);
   switch (board) {
     case Board::kSynchronet: return Synchronet(name, description, width, line_end);
@@ -344,10 +345,10 @@ FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
   return {};
 }
 
-FormedLines WriteUnwrapped(std::span<const std::string_view> rows, const LineReading& first,
-                           const Layout& layout) {
-  if (first.role != LineRole::kEntry) return OneLine(std::string(rows[0]));
-  return Unwrapped(rows, DescriptionOf(rows, first, layout));
+FormedLines WriteUnwrapped(std::span<const std::string_view> rows,
+                           std::span<const LineReading> readings, const Layout& layout) {
+  if (readings[0].role != LineRole::kEntry) return OneLine(std::string(rows[0]));
+  return Unwrapped(rows, DescriptionOf(rows, readings, layout));
 }
 
 }  // namespace corvenda

@@ -29,16 +29,16 @@ struct FormedLines {
 };
 
 // `rows`: the entry's line and its continuation lines as they stand, or
-// the other line alone; `first` what the reader found of the first;
+// the other line alone; `readings` what the reader found of each;
 // `line_end` what parts the rows written.
 // `width` is the last column a row may reach, which the form may narrow.
 FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
-                        const LineReading& first, const Layout& layout, int width,
+                        std::span<const LineReading> readings, const Layout& layout, int width,
                         std::string_view line_end);
 
 // The same lines unwrapped (--unwrap): an entry on one line, its
 // description joined; every other line as it stands.
-FormedLines WriteUnwrapped(std::span<const std::string_view> rows, const LineReading& first,
-                           const Layout& layout);
+FormedLines WriteUnwrapped(std::span<const std::string_view> rows,
+                           std::span<const LineReading> readings, const Layout& layout);
 
 }  // namespace corvenda

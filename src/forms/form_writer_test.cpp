@@ -31,8 +31,9 @@ FormedLines Write(std::optional<Board> board, const std::vector<std::string>& li
   std::size_t end = at + 1;
   while (end < views.size() && layout.lines[end].role == LineRole::kContinuation) ++end;
   const std::span<const std::string_view> rows(views.data() + at, end - at);
-  return board ? WriteInForm(*board, rows, layout.lines[at], layout, width, line_end)
-               : WriteUnwrapped(rows, layout.lines[at], layout);
+  const std::span<const LineReading> readings(layout.lines.data() + at, end - at);
+  return board ? WriteInForm(*board, rows, readings, layout, width, line_end)
+               : WriteUnwrapped(rows, readings, layout);
 }
 
 // `top`, then entries enough for the reader to find a counter layout with

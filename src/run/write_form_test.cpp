@@ -118,6 +118,13 @@ TEST(WriteFormTest, LeavesAListingWithAnEntryTheFormCannotHold) {
                 "CD\\FILES.BBS line 6: LONGNAME2.ZIP: a name of 13 bytes, longer than synchronet's import reads",
                 "CD\\FILES.BBS line 10: LONGNAME4.ZIP: a name of 13 bytes, longer than synchronet's import reads",
                 "CD\\FILES.BBS: 2 entries synchronet's import cannot read whole; left as it is"}));
+  // An entry it cannot hold keeps its lines as they stand.
+  const std::vector<std::string> lines = CounterListing(true);
+  ASSERT_EQ(listing.count, 6);
+  for (const int k : {3, 5}) {
+    EXPECT_EQ(listing.entries[k].text.Bytes(), lines[2 * k - 1] + "\r\n" + lines[2 * k]) << k;
+    EXPECT_EQ(listing.entries[k].read_lines, 2) << k;
+  }
   Listing unwrapped = Read(CounterListing(true), "\r\n");
   EXPECT_FALSE(WriteForm(unwrapped, {std::nullopt, 79}, "CD\\FILES.BBS").work.left) << "--unwrap holds it";
 }
