@@ -99,6 +99,61 @@ bool KeepsOriginal(ListingUse use, const RewrapRule& rule) {
 
 }  // namespace
 
+namespace {
+
+// A listing written as a writer writes it (every line ended by CR LF as
+// PlainLineEnd finds it), read into its entries straight from its bytes:
+// what ReadListing gives, with the original bytes, without a reader
+// copying them block by block and line by line. False, with nothing to be
+// kept of what it read, for any other listing, or one with more lines than
+// the listing may hold or a line too long for a text: ReadListing reads
+// that one.
+bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& listing,
+                    bool decide_verdicts) {
+  constexpr char kCtrlZ = 26;
+  if (whole.empty()) return false;
+  const char* const begin = whole.data();
+  const char* const end = begin + whole.size();
+  listing.count = 0;
+  for (const char* start = begin; start != end;) {
+    const char* at = start;
+    for (;; ++at) {
+      at = FindBelow(at, end, kCtrlZ + 1);
+      if (at == end || *at == '\0' || *at == kCtrlZ) return false;
+      if (*at == '\r') break;
+    }
+    // A CR after an LF is a byte of its line.
+    if (at + 1 == end || at[1] != '\n' || (at > start && at[-1] == '\n')) return false;
+    const auto size = static_cast<std::size_t>(at - start);
+    if (size > static_cast<std::size_t>(Text::kMaxLength) || listing.Full()) return false;
+    ListingEntry& entry = listing.EntryToRead();
+    // Its text keeps its buffer, as the reader keeps it.
+    try {
+      std::string line = std::move(entry.text).Release();
+      line.assign(start, size);
+      if (line.capacity() - line.size() > kMostSpareLineBytes) line.shrink_to_fit();
+      entry.text = Text::Adopt(std::move(line));
+    } catch (const std::bad_alloc&) {
+      Fail(FailureKind::kOutOfStringSpace);
+    }
+    if (decide_verdicts) entry.verdict = DecideVerdict(entry.text, rule);
+    entry.exact = true;
+    start = at + 2;
+    entry.end = static_cast<std::uint64_t>(start - begin);
+    ++listing.count;
+  }
+  listing.decided_changes.reset();
+  listing.line_ends = LineEnds::kCrLf;
+  try {
+    listing.original.assign(whole);
+  } catch (const std::bad_alloc&) {
+    Fail(FailureKind::kOutOfStringSpace);
+  }
+  return true;
+}
+
+}  // namespace
+
 int MostChangesDecided(ListingUse use) {
   return use == ListingUse::kCount ? std::numeric_limits<int>::max() : 0;
 }
@@ -176,6 +231,9 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
     listing.line_ends = LineEnds::kCrLf;
     return true;
   }
+  // A listing read for its layout is read into entries whole, every line
+  // one, and most are written plainly.
+  if (ReadsLayout(use) && ReadPlainLines(whole, rule, listing, DecidesVerdicts(use))) return true;
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
   return ReadListing(reader, rule, KeepsOriginal(use, rule), listing, DecidesVerdicts(use));
 }

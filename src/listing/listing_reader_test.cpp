@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "files/memory_input_testing.h"
@@ -65,6 +68,78 @@ TEST(ScanPlainListingTest, ComesToWhatReadingTheLinesGives) {
     EXPECT_EQ(ScanPlainListing(bytes, rule, 0).has_value(), plain->changes == 0) << round;
   }
   EXPECT_GT(plain_ones, 1500) << "most listings are plain";
+}
+
+// What a listing read for its layout holds: every line's text and what is
+// known of it, its line ends and its original bytes; or the failure.
+struct LinesRead {
+  std::optional<FailureKind> failure;
+  bool fits = false;
+  std::vector<std::string> texts;
+  std::vector<std::uint64_t> ends;
+  std::vector<int> marks;  // exact, unended and verdict in one
+  LineEnds line_ends = LineEnds::kCrLf;
+  std::string original;
+  friend bool operator==(const LinesRead&, const LinesRead&) = default;
+};
+
+LinesRead LinesOf(bool whole, const std::string& bytes, const RewrapRule& rule, ListingUse use, int max_lines) {
+  LinesRead read;
+  Listing listing;
+  listing.max_lines = max_lines;
+  // What a listing held before does not show.
+  for (int k = 0; k < 3; ++k, ++listing.count) listing.EntryToRead().text = Text("held " + std::to_string(k));
+  try {
+    if (whole) {
+      read.fits = ReadWholeListing(bytes, rule, use, listing);
+    } else {
+      TextFileReader reader(std::make_unique<BytesInputFile>(bytes));
+      read.fits = ReadListing(reader, rule, true, listing, use == ListingUse::kReflow);
+    }
+  } catch (const Failure& failure) {
+    read.failure = failure.kind();
+    return read;
+  }
+  if (!read.fits) return read;
+  for (const ListingEntry& entry : listing.Entries()) {
+    read.texts.emplace_back(entry.text.Bytes());
+    read.ends.push_back(entry.end);
+    read.marks.push_back((entry.exact ? 1 : 0) + (entry.unended ? 2 : 0) + 4 * static_cast<int>(entry.verdict));
+  }
+  read.line_ends = listing.line_ends;
+  read.original = listing.original;
+  return read;
+}
+
+// A listing read for its layout, a form or a re-flow is read into its
+// entries from its bytes in place where it is written plainly: it comes to
+// what the line reader gives, plain or not, with too many lines for the
+// listing, with a line too long for a text.
+TEST(ReadWholeListingTest, ReadsTheLinesForALayoutAsTheLineReaderDoes) {
+  std::mt19937 random(36);
+  const std::string pieces[] = {"F.ZIP ", "word ", "  ", "x", std::string(70, ' '), "\xdb\xb0", "\t", "\n"};
+  const std::string odd[] = {std::string(1, '\0'), "\x1a", "\r", "\n", "\n\r", "\r\r\n", "\n\r\n", "end"};
+  int plain_ones = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int lines = static_cast<int>(random() % 8);
+    for (int i = 0; i < lines; ++i) {
+      std::string line;
+      for (int p = static_cast<int>(random() % 12); p > 0; --p) line += pieces[random() % 8];
+      if (random() % 400 == 0) line += std::string(Text::kMaxLength, 'x');
+      bytes += line + "\r\n";
+    }
+    if (random() % 4 == 0) bytes.insert(random() % (bytes.size() + 1), odd[random() % 8]);
+    if (bytes.empty()) continue;
+    plain_ones += ScanPlainListing(bytes, RewrapRule(5), std::numeric_limits<int>::max(), 0) ? 1 : 0;
+    const RewrapRule rule(static_cast<Real>(random() % 7), random() % 5 == 0);
+    const int max_lines = random() % 3 == 0 ? 4 : 0;
+    for (const ListingUse use : {ListingUse::kRewrite, ListingUse::kLayout, ListingUse::kReflow}) {
+      EXPECT_EQ(LinesOf(true, bytes, rule, use, max_lines), LinesOf(false, bytes, rule, use, max_lines))
+          << round;
+    }
+  }
+  EXPECT_GT(plain_ones, 1000) << "most listings are plain";
 }
 
 struct Outcome {

@@ -16,10 +16,6 @@ constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
 constexpr char kCtrlZ = 26;
 
-// The room a line may keep beyond its bytes: a text used again for a line a
-// little longer or shorter than the one before keeps its buffer.
-constexpr std::size_t kMostSpareBytes = 1024;
-
 // Running out of memory while a line is gathered is a failure of the run
 // like any other.
 template <typename Step>
@@ -94,7 +90,7 @@ void TextFileReader::ReadLine(Text& into) {
     }
     // A line that two reads brought grew past its size on the way; a
     // listing of long lines would keep up to half as much again.
-    if (line.capacity() - line.size() > kMostSpareBytes) line.shrink_to_fit();
+    if (line.capacity() - line.size() > kMostSpareLineBytes) line.shrink_to_fit();
     const std::uint64_t start = line_end_;
     line_end_ = Offset();
     last_line_exact_ = line_ended_plainly_ &&

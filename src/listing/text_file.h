@@ -48,6 +48,10 @@ inline std::size_t PlainLineEnd(std::string_view bytes, const ByteMask& stops, s
   }
 }
 
+// The room a line read may keep beyond its bytes: a text used again for a
+// line a little longer or shorter than the one before keeps its buffer.
+inline constexpr std::size_t kMostSpareLineBytes = 1024;
+
 class TextFileReader {
  public:
   // Bytes fetched from the file per read; a line costs no read of its own.
