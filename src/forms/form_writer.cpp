@@ -208,12 +208,13 @@ const std::string& FirstRowHead(std::string_view name, const Layout& layout) {
   return head;
 }
 
-// Flows the description into the form's rows; `plain_start` as FlowTexts
-// takes it.
+// Flows the description into the form's rows; `starts_row` and
+// `plain_start` as FlowTexts takes them.
 FlowedTexts FlowInShape(std::string_view name, const FormShape& shape, const DescriptionRows& description,
-                        int width, std::string_view line_end, bool (*plain_start)(char) = nullptr) {
+                        int width, std::string_view line_end, StartsRow starts_row = nullptr,
+                        PlainStart plain_start = nullptr) {
   return FlowTexts(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
-                   FormRowEnd(shape, width), description.texts, line_end, plain_start);
+                   FormRowEnd(shape, width), description.texts, line_end, starts_row, plain_start);
 }
 
 FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
@@ -240,8 +241,10 @@ FormedLines Synchronet(std::string_view name, const DescriptionRows& description
                    std::to_string(shape.summary) + " of synchronet's summary");
   }
   // A row that begins with a letter, a digit or "_" may begin there; only
-  // where one does not are its words asked.
-  FlowedTexts flowed = FlowInShape(name, shape, description, width, line_end, IsWordByte);
+  // where one does not are its words asked, and only where a row may not
+  // begin where it does are the rows made again, word by word.
+  FlowedTexts flowed =
+      FlowInShape(name, shape, description, width, line_end, StartsSynchronetRow, IsWordByte);
   if (!flowed.refused_start) return Formed(std::move(flowed.rows));
   std::optional<Rows> rows = FlowWhereRowsMayStart(
       FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,

@@ -174,13 +174,16 @@ namespace {
 class TextFlow {
  public:
   TextFlow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
-           std::string_view line_end, bool (*plain_start)(char), std::size_t bytes)
-      : prefix_(prefix),
+           std::span<const std::string_view> texts, std::string_view line_end, StartsRow starts_row,
+           PlainStart plain_start, std::size_t bytes)
+      : texts_(texts),
+        prefix_(prefix),
         line_end_(line_end),
         column_(LastColumn(first_prefix)),
         prefix_column_(LastColumn(prefix)),
         limit_(first_end),
         end_(end),
+        starts_row_(starts_row),
         plain_start_(plain_start) {
     // The text's bytes, and a line end and a prefix for each row they may
     // take.
@@ -191,10 +194,14 @@ class TextFlow {
     flowed_.rows.count = 1;
   }
 
-  void Add(std::string_view text) {
+  // Adds the words of texts[index].
+  void Add(std::size_t index) {
+    std::string_view text = texts_[index];
     const std::size_t first = SkipSpaces(text, 0);
     if (first == text.size()) return;
     text = WithoutTrailingSpaces(text.substr(first));
+    index_ = index;
+    current_ = text;
     if (text.find('\t') != std::string_view::npos ||
         HasPairOf(text.data(), text.data() + text.size(), ' ')) {
       AddWordByWord(text);
@@ -208,14 +215,27 @@ class TextFlow {
  private:
   std::string& out() { return flowed_.rows.text; }
 
-  void NewRow(char first_byte) {
+  // A row that begins at `start`, a byte of the text in hand.
+  void NewRow(const char* start) {
     out() += line_end_;
     out() += prefix_;
     ++flowed_.rows.count;
     column_ = prefix_column_;
     limit_ = end_;
     row_has_word_ = false;
-    if (plain_start_ && !plain_start_(first_byte)) flowed_.refused_start = true;
+    if (starts_row_ && !flowed_.refused_start && !(plain_start_ && plain_start_(*start)) &&
+        !starts_row_(WordsFrom(start))) {
+      flowed_.refused_start = true;
+    }
+  }
+
+  // The words from `start` on, to the description's end.
+  std::span<const std::string_view> WordsFrom(const char* start) {
+    thread_local Words words;
+    words.list.clear();
+    AddWords(current_.substr(static_cast<std::size_t>(start - current_.data())), words);
+    for (const std::string_view text : texts_.subspan(index_ + 1)) AddWords(text, words);
+    return words.list;
   }
 
   // Words one space apart, without a tab, the first and last bytes no space.
@@ -248,11 +268,11 @@ class TextFlow {
       if (fits > at) {
         Append(space, bytes + at, fits - at);
         at = fits + 1;
-        NewRow(bytes[at]);
+        NewRow(bytes + at);
         continue;
       }
       if (row_has_word_) {
-        NewRow(bytes[at]);
+        NewRow(bytes + at);
         continue;
       }
       // A row's first word, longer than the row: it stands alone, whole.
@@ -294,7 +314,7 @@ class TextFlow {
         column_ = longer;
         return;
       }
-      NewRow(word.front());
+      NewRow(word.data());
     }
     out() += word;
     column_ = ColumnAfter(column_, word);
@@ -302,9 +322,14 @@ class TextFlow {
     if (column_ > limit_) flowed_.overflowed = true;
   }
 
+  std::span<const std::string_view> texts_;
+  // The text whose words are being added, without spaces at either end.
+  std::size_t index_ = 0;
+  std::string_view current_;
   std::string_view prefix_, line_end_;
   int column_, prefix_column_, limit_, end_;
-  bool (*plain_start_)(char);
+  StartsRow starts_row_;
+  PlainStart plain_start_;
   bool row_has_word_ = false;
   FlowedTexts flowed_;
 };
@@ -313,11 +338,11 @@ class TextFlow {
 
 FlowedTexts FlowTexts(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
                       std::span<const std::string_view> texts, std::string_view line_end,
-                      bool (*plain_start)(char)) {
+                      StartsRow starts_row, PlainStart plain_start) {
   std::size_t bytes = 0;
   for (const std::string_view text : texts) bytes += text.size() + 1;
-  TextFlow flow(first_prefix, first_end, prefix, end, line_end, plain_start, bytes);
-  for (const std::string_view text : texts) flow.Add(text);
+  TextFlow flow(first_prefix, first_end, prefix, end, texts, line_end, starts_row, plain_start, bytes);
+  for (std::size_t k = 0; k < texts.size(); ++k) flow.Add(k);
   return flow.Done();
 }
 

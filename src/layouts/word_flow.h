@@ -36,28 +36,32 @@ struct Rows {
 Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
           const Words& words, std::string_view line_end);
 
+// Whether a row may begin with the first of `words` (those that follow
+// stand after it).
+using StartsRow = bool (*)(std::span<const std::string_view> words);
+// Whether a row may begin with a word that begins with `first`, whatever
+// the words.
+using PlainStart = bool (*)(char first);
+
 // What FlowTexts makes of a description.
 struct FlowedTexts {
   Rows rows;
   // Whether a word was longer than the room its row left it, and so passes
   // the row's end.
   bool overflowed = false;
-  // Whether a row after the first begins with a byte `plain_start` refuses.
+  // Whether a row after the first begins where `starts_row` refuses.
   bool refused_start = false;
 };
 
 // The rows Flow makes of the words of `texts` (as AddWords parts them),
 // without a list of the words: where words stand one space apart, as most
 // do, a row takes the stretch of bytes that fits, found from the end of
-// its room back to the space before it. Where `plain_start` is given, each
-// row after the first has the first byte of its first word asked.
+// its room back to the space before it. Where `starts_row` is given, each
+// row after the first is asked whether it may begin where it does, unless
+// `plain_start` takes its first byte.
 FlowedTexts FlowTexts(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
                       std::span<const std::string_view> texts, std::string_view line_end,
-                      bool (*plain_start)(char) = nullptr);
-
-// Whether a row may begin with the first of `words` (those that follow
-// stand after it).
-using StartsRow = bool (*)(std::span<const std::string_view> words);
+                      StartsRow starts_row = nullptr, PlainStart plain_start = nullptr);
 
 // Flow, where a row that `starts_row` refuses begins one word earlier, and
 // earlier again; nothing when the row above would then be empty.

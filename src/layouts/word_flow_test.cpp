@@ -95,7 +95,11 @@ TEST(FlowTest, FillsEachRowWithTheWordsThatFit) {
 TEST(FlowTextsTest, MakesTheRowsFlowMakesOfTheSameWords) {
   std::mt19937 random(36);
   const auto pick = [&](int least, int most) { return std::uniform_int_distribution<int>(least, most)(random); };
-  const auto plain_start = [](char c) { return c != '('; };
+  const PlainStart plain_start = [](char c) { return c >= 'a' && c <= 'z'; };
+  // Not a word that begins with "(" before another word.
+  const StartsRow starts_row = [](std::span<const std::string_view> words) {
+    return words.front().front() != '(' || words.size() == 1;
+  };
   for (int trial = 0; trial < 20000; ++trial) {
     std::vector<std::string> texts(static_cast<std::size_t>(pick(1, 4)));
     for (std::string& text : texts) {
@@ -106,7 +110,7 @@ TEST(FlowTextsTest, MakesTheRowsFlowMakesOfTheSameWords) {
         const int length = pick(0, 9) == 0 ? pick(10, 40) : pick(1, 8);
         for (int b = 0; b < length; ++b) {
           const int kind = pick(0, 60);
-          text += kind == 0 ? '\t' : kind == 1 ? '(' : static_cast<char>('a' + b % 26);
+          text += kind == 0 ? '\t' : kind < 3 ? '(' : kind == 3 ? '"' : static_cast<char>('a' + b % 26);
         }
       }
       if (pick(0, 3) == 0) text.append(static_cast<std::size_t>(pick(1, 3)), ' ');
@@ -121,7 +125,8 @@ TEST(FlowTextsTest, MakesTheRowsFlowMakesOfTheSameWords) {
       AddWords(text, words);
       views.push_back(text);
     }
-    const FlowedTexts stretches = FlowTexts(first_prefix, first_end, prefix, end, views, line_end, plain_start);
+    const FlowedTexts stretches =
+        FlowTexts(first_prefix, first_end, prefix, end, views, line_end, starts_row, plain_start);
     const Rows rows = Flow(first_prefix, first_end, prefix, end, words, line_end);
     ASSERT_EQ(stretches.rows.text, rows.text) << trial;
     ASSERT_EQ(stretches.rows.count, rows.count) << trial;
@@ -137,7 +142,8 @@ TEST(FlowTextsTest, MakesTheRowsFlowMakesOfTheSameWords) {
         if (k != 0) {
           column = LastColumn(prefix);
           limit = end;
-          refused_start = refused_start || !plain_start(word.front());
+          refused_start = refused_start ||
+                          (!plain_start(word.front()) && !starts_row(std::span(words.list).subspan(k)));
           longer = column;
           for (const char byte : word) longer = byte == '\t' ? AfterTab(longer + 1) - 1 : longer + 1;
         }
