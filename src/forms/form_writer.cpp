@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/byte_scan.h"
 #include "layouts/columns.h"
 #include "layouts/reflow.h"
 #include "layouts/word_flow.h"
@@ -42,19 +43,17 @@ std::string_view NameOf(std::string_view line) { return line.substr(0, line.find
 void AppendWithoutPadding(std::string_view line, std::size_t from, std::string& out) {
   constexpr auto kLastKept = static_cast<std::size_t>(kWrapColumn);
   // A single space stays what it is: only runs of two or more can change.
+  const char* const end = line.data() + line.size();
   const auto next_run = [&](std::size_t after) {
-    for (std::size_t k = after; k + 1 < line.size(); ++k) {
-      if (line[k] == ' ' && line[k + 1] == ' ') return k;
-    }
-    return std::string_view::npos;
+    return static_cast<std::size_t>(FindPairOf(line.data() + after, end, ' ') - line.data());
   };
   std::size_t at = from;
-  for (std::size_t run = next_run(at); run != std::string_view::npos; run = next_run(at)) {
+  for (std::size_t run = next_run(at); run != line.size(); run = next_run(at)) {
     out.append(line.substr(at, run - at));
-    std::size_t end = run + 2;
-    while (end < line.size() && line[end] == ' ') ++end;
-    out.append(end > kLastKept ? 1 : end - run, ' ');
-    at = end;
+    std::size_t end_of_run = run + 2;
+    while (end_of_run < line.size() && line[end_of_run] == ' ') ++end_of_run;
+    out.append(end_of_run > kLastKept ? 1 : end_of_run - run, ' ');
+    at = end_of_run;
   }
   out.append(line.substr(at));
 }
@@ -126,8 +125,9 @@ OneLineEntry OneLineOf(const DescriptionRows& description) {
     entry.text = entry.line.size();
     return entry;
   }
-  // An entry of one row is its line as it stands, up to its last word.
-  std::string joined;
+  // An entry of one row is its line as it stands, up to its last word;
+  // the rows of another are joined in a buffer kept from entry to entry.
+  thread_local std::string joined;
   std::string_view line(head.data(), head.size() + first.size());
   if (!description.rest.empty()) {
     joined = line;
