@@ -43,6 +43,12 @@ std::size_t FirstPairOf(const char* at, char byte) {
   return FirstLane(_mm_and_si128(Equal(Load(at), byte), Equal(Load(at + 1), byte)));
 }
 
+std::size_t FirstPairOfOr(const char* at, char pair, char single) {
+  const __m128i block = Load(at);
+  return FirstLane(
+      _mm_or_si128(_mm_and_si128(Equal(block, pair), Equal(Load(at + 1), pair)), Equal(block, single)));
+}
+
 std::size_t FirstOtherThan(const char* at, char byte) {
   const __m128i all = _mm_cmpeq_epi8(Load(at), Load(at));
   return FirstLane(_mm_xor_si128(Equal(Load(at), byte), all));
@@ -139,6 +145,13 @@ std::size_t FirstPairOf(const char* at, char byte) {
   });
 }
 
+std::size_t FirstPairOfOr(const char* at, char pair, char single) {
+  return FirstInWords(at, [=](const char* word_at) {
+    const std::uint64_t word = Word(word_at);
+    return (Matches(word, pair) & Matches(Word(word_at + 1), pair)) | Matches(word, single);
+  });
+}
+
 std::size_t FirstOtherThan(const char* at, char byte) {
   return FirstInWords(at, [=](const char* word_at) {
     return ~Matches(Word(word_at), byte) & 0x8080808080808080ull;
@@ -218,6 +231,19 @@ const char* FindPairOf(const char* begin, const char* end, char byte) {
 
 bool HasPairOf(const char* begin, const char* end, char byte) {
   return FindPairOf(begin, end, byte) != end;
+}
+
+const char* FindPairOfOr(const char* begin, const char* end, char pair, char single) {
+  // The steps look at the byte after their sixteen for a pair; the last
+  // byte, which begins none, is asked alone.
+  if (const char* found =
+          FindFirst(begin, end, 1, [=](const char* at) { return FirstPairOfOr(at, pair, single); })) {
+    return found != end || end[-1] != single ? found : end - 1;
+  }
+  for (const char* at = begin; at < end; ++at) {
+    if (*at == single || (end - at >= 2 && at[0] == pair && at[1] == pair)) return at;
+  }
+  return end;
 }
 
 void MarkBytes(const char* begin, std::size_t size, ByteMask& stops, ByteMask& spaces) {

@@ -29,6 +29,10 @@ const char* FindPairOf(const char* begin, const char* end, char byte);
 // Whether two bytes in a row in [begin, end) are both `byte`.
 bool HasPairOf(const char* begin, const char* end, char byte);
 
+// The first byte of [begin, end) that is `single`, or that is the first of
+// two in a row that are both `pair`; `end` when none is.
+const char* FindPairOfOr(const char* begin, const char* end, char pair, char single);
+
 // One bit per byte of a buffer, bit i of word i / 64 for byte i: which bytes
 // have a property. Questions about a span of bytes are answered from the
 // words, 64 bytes at a time. Bits past the buffer's end are clear.

@@ -38,6 +38,14 @@ TEST(ByteScanTest, FindsWhatAByteLoopFinds) {
     if (end - pair < 2) pair = end;
     EXPECT_EQ(FindPairOf(begin, end, ' ') - begin, pair - begin) << round;
     EXPECT_EQ(HasPairOf(begin, end, ' '), pair != end) << round;
+
+    for (const char single : {'a', '\x80', ' '}) {
+      const char* either = begin;
+      while (either < end && *either != single && !(end - either >= 2 && either[0] == ' ' && either[1] == ' ')) {
+        ++either;
+      }
+      EXPECT_EQ(FindPairOfOr(begin, end, ' ', single) - begin, either - begin) << round << " " << single;
+    }
   }
 }
 

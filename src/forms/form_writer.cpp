@@ -1,7 +1,6 @@
 #include "forms/form_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
@@ -159,7 +158,11 @@ const Words& WordsOf(const DescriptionRows& description) {
 FormedLines Formed(Rows rows) { return {std::move(rows.text), rows.count, {}}; }
 FormedLines OneLine(std::string line) { return {std::move(line), 1, {}}; }
 
-bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// A letter, a digit or "_" of ASCII: what the import's patterns take for \w.
+bool IsWordByte(char c) {
+  const auto lower = static_cast<unsigned char>(c | 0x20);
+  return (lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // Synchronet's pattern for a continuation line (\W+\|\s+(.*)) takes the
 // characters before a later "|" into the mark when non-word characters

@@ -202,8 +202,8 @@ class TextFlow {
     text = WithoutTrailingSpaces(text.substr(first));
     index_ = index;
     current_ = text;
-    if (text.find('\t') != std::string_view::npos ||
-        HasPairOf(text.data(), text.data() + text.size(), ' ')) {
+    const char* const end = text.data() + text.size();
+    if (FindPairOfOr(text.data(), end, ' ', '\t') != end) {
       AddWordByWord(text);
     } else {
       AddStretches(text);
