@@ -30,6 +30,14 @@ Text::Text(std::string_view bytes) {
   GuardMemory([&] { bytes_.assign(bytes); });
 }
 
+void Text::Assign(std::string_view bytes, std::size_t spare) {
+  CheckFits(bytes.size());
+  GuardMemory([&] {
+    bytes_.assign(bytes);
+    if (bytes_.capacity() - bytes_.size() > spare) bytes_.shrink_to_fit();
+  });
+}
+
 Text Text::Adopt(std::string&& bytes) {
   CheckFits(bytes.size());
   Text adopted;

@@ -29,6 +29,9 @@ class Text {
   static Text Adopt(std::string&& bytes);
   // Gives the buffer up, leaving the text empty.
   std::string Release() && { return std::move(bytes_); }
+  // Becomes `bytes` in the buffer it has where they fit, keeping at most
+  // `spare` bytes of room past them; fails as the constructor does.
+  void Assign(std::string_view bytes, std::size_t spare);
 
   int Length() const { return static_cast<int>(bytes_.size()); }
   bool Empty() const { return bytes_.empty(); }

@@ -128,14 +128,7 @@ bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& lis
     if (size > static_cast<std::size_t>(Text::kMaxLength) || listing.Full()) return false;
     ListingEntry& entry = listing.EntryToRead();
     // Its text keeps its buffer, as the reader keeps it.
-    try {
-      std::string line = std::move(entry.text).Release();
-      line.assign(start, size);
-      if (line.capacity() - line.size() > kMostSpareLineBytes) line.shrink_to_fit();
-      entry.text = Text::Adopt(std::move(line));
-    } catch (const std::bad_alloc&) {
-      Fail(FailureKind::kOutOfStringSpace);
-    }
+    entry.text.Assign(std::string_view(start, size), kMostSpareLineBytes);
     if (decide_verdicts) entry.verdict = DecideVerdict(entry.text, rule);
     entry.exact = true;
     start = at + 2;
