@@ -262,12 +262,14 @@ FormedLines Mystic(std::string_view name, const DescriptionRows& description, in
   // gives none.
   if (HoldsNoWord(description)) return OneLine(std::string(name) + ' ');
   const FormShape& shape = *ShapeOf(Board::kMystic);
-  FlowedTexts flowed = FlowInShape(name, shape, description, width, line_end);
+  const std::string& head = FirstRowHead(name, shape.layout);
   // Where no row leaves a word more room than the import keeps of a line,
   // a longer word passes its row's end: only then are the words asked.
   const auto row_text = static_cast<std::size_t>(shape.row_text);
-  const int room = std::max(FormSummaryEnd(shape, width) - LastColumn(FirstRowHead(name, shape.layout)),
+  const int room = std::max(FormSummaryEnd(shape, width) - LastColumn(head),
                             FormRowEnd(shape, width) - LastColumn(shape.row_prefix));
+  FlowedTexts flowed = FlowTexts(head, FormSummaryEnd(shape, width), shape.row_prefix,
+                                 FormRowEnd(shape, width), description.texts, line_end);
   if (flowed.overflowed || room > shape.row_text) {
     for (const std::string_view word : WordsOf(description).list) {
       if (word.size() > row_text) {

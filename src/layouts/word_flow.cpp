@@ -177,8 +177,7 @@ class TextFlow {
            std::span<const std::string_view> texts, std::string_view line_end, StartsRow starts_row,
            PlainStart plain_start, std::size_t bytes)
       : texts_(texts),
-        prefix_(prefix),
-        line_end_(line_end),
+        row_break_(RowBreak(line_end, prefix)),
         column_(LastColumn(first_prefix)),
         prefix_column_(LastColumn(prefix)),
         limit_(first_end),
@@ -188,8 +187,7 @@ class TextFlow {
     // The text's bytes, and a line end and a prefix for each row they may
     // take.
     const auto row_text = static_cast<std::size_t>(std::max(end - prefix_column_, 8));
-    flowed_.rows.text.reserve(first_prefix.size() + bytes +
-                              (bytes / row_text + 2) * (line_end.size() + prefix.size()));
+    flowed_.rows.text.reserve(first_prefix.size() + bytes + (bytes / row_text + 2) * row_break_.size());
     flowed_.rows.text = first_prefix;
     flowed_.rows.count = 1;
   }
@@ -215,10 +213,17 @@ class TextFlow {
  private:
   std::string& out() { return flowed_.rows.text; }
 
+  // The line end and the prefix, in one buffer kept from flow to flow.
+  static std::string_view RowBreak(std::string_view line_end, std::string_view prefix) {
+    thread_local std::string row_break;
+    row_break = line_end;
+    row_break += prefix;
+    return row_break;
+  }
+
   // A row that begins at `start`, a byte of the text in hand.
   void NewRow(const char* start) {
-    out() += line_end_;
-    out() += prefix_;
+    out() += row_break_;
     ++flowed_.rows.count;
     column_ = prefix_column_;
     limit_ = end_;
@@ -284,9 +289,14 @@ class TextFlow {
     }
   }
 
+  // After the text's first byte the space before the bytes is the text's.
   void Append(int space, const char* bytes, std::size_t count) {
-    if (space) out() += ' ';
-    out().append(bytes, count);
+    if (space && bytes != current_.data()) {
+      out().append(bytes - 1, count + 1);
+    } else {
+      if (space) out() += ' ';
+      out().append(bytes, count);
+    }
     column_ += space + static_cast<int>(count);
     row_has_word_ = true;
   }
@@ -326,7 +336,7 @@ class TextFlow {
   // The text whose words are being added, without spaces at either end.
   std::size_t index_ = 0;
   std::string_view current_;
-  std::string_view prefix_, line_end_;
+  std::string_view row_break_;
   int column_, prefix_column_, limit_, end_;
   StartsRow starts_row_;
   PlainStart plain_start_;
