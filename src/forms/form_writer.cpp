@@ -164,6 +164,16 @@ bool IsWordByte(char c) {
   return (lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Whether a row of `text` begins with a word byte before any bar or blank:
+// then nothing that follows makes it begin as a continuation mark.
+bool StartsWithWordByte(std::string_view text) {
+  for (const char c : text) {
+    if (IsWordByte(c)) return true;
+    if (c == '|' || c == ' ' || c == '\t') return false;
+  }
+  return false;
+}
+
 // Synchronet's pattern for a continuation line (\W+\|\s+(.*)) takes the
 // characters before a later "|" into the mark when non-word characters
 // and white space alone lead to it: a row must not begin so.
@@ -243,11 +253,12 @@ FormedLines Synchronet(std::string_view name, const DescriptionRows& description
     return Refused("a first word of " + std::to_string(first_word) + " characters, longer than the " +
                    std::to_string(shape.summary) + " of synchronet's summary");
   }
-  // A row that begins with a letter, a digit or "_" may begin there; only
-  // where one does not are its words asked, and only where a row may not
-  // begin where it does are the rows made again, word by word.
+  // A row whose first word has a letter, a digit or "_" before any bar may
+  // begin there; only where one does not are its words asked, and only
+  // where a row may not begin where it does are the rows made again, word
+  // by word.
   FlowedTexts flowed =
-      FlowInShape(name, shape, description, width, line_end, StartsSynchronetRow, IsWordByte);
+      FlowInShape(name, shape, description, width, line_end, StartsSynchronetRow, StartsWithWordByte);
   if (!flowed.refused_start) return Formed(std::move(flowed.rows));
   std::optional<Rows> rows = FlowWhereRowsMayStart(
       FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,

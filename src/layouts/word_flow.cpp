@@ -228,7 +228,8 @@ class TextFlow {
     column_ = prefix_column_;
     limit_ = end_;
     row_has_word_ = false;
-    if (starts_row_ && !flowed_.refused_start && !(plain_start_ && plain_start_(*start)) &&
+    if (starts_row_ && !flowed_.refused_start &&
+        !(plain_start_ && plain_start_(current_.substr(static_cast<std::size_t>(start - current_.data())))) &&
         !starts_row_(WordsFrom(start))) {
       flowed_.refused_start = true;
     }

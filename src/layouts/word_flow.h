@@ -39,9 +39,9 @@ Rows Flow(std::string_view first_prefix, int first_end, std::string_view prefix,
 // Whether a row may begin with the first of `words` (those that follow
 // stand after it).
 using StartsRow = bool (*)(std::span<const std::string_view> words);
-// Whether a row may begin with a word that begins with `first`, whatever
-// the words.
-using PlainStart = bool (*)(char first);
+// Whether a row may begin at the start of `text` (the rest of a text of a
+// description, from a word on), whatever follows it.
+using PlainStart = bool (*)(std::string_view text);
 
 // What FlowTexts makes of a description.
 struct FlowedTexts {
@@ -58,7 +58,7 @@ struct FlowedTexts {
 // do, a row takes the stretch of bytes that fits, found from the end of
 // its room back to the space before it. Where `starts_row` is given, each
 // row after the first is asked whether it may begin where it does, unless
-// `plain_start` takes its first byte.
+// `plain_start` takes it from the bytes of its text.
 FlowedTexts FlowTexts(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
                       std::span<const std::string_view> texts, std::string_view line_end,
                       StartsRow starts_row = nullptr, PlainStart plain_start = nullptr);

@@ -95,7 +95,11 @@ TEST(FlowTest, FillsEachRowWithTheWordsThatFit) {
 TEST(FlowTextsTest, MakesTheRowsFlowMakesOfTheSameWords) {
   std::mt19937 random(36);
   const auto pick = [&](int least, int most) { return std::uniform_int_distribution<int>(least, most)(random); };
-  const PlainStart plain_start = [](char c) { return c >= 'a' && c <= 'z'; };
+  // Asked of a row's text: a letter before any "(" or blank.
+  const PlainStart plain_start = [](std::string_view text) {
+    const std::size_t letter = text.find_first_of("abcdefghijklmnopqrstuvwxyz");
+    return letter != std::string_view::npos && letter < text.find_first_of("( \t");
+  };
   // Not a word that begins with "(" before another word.
   const StartsRow starts_row = [](std::span<const std::string_view> words) {
     return words.front().front() != '(' || words.size() == 1;
@@ -143,7 +147,7 @@ TEST(FlowTextsTest, MakesTheRowsFlowMakesOfTheSameWords) {
           column = LastColumn(prefix);
           limit = end;
           refused_start = refused_start ||
-                          (!plain_start(word.front()) && !starts_row(std::span(words.list).subspan(k)));
+                          (!plain_start(word) && !starts_row(std::span(words.list).subspan(k)));
           longer = column;
           for (const char byte : word) longer = byte == '\t' ? AfterTab(longer + 1) - 1 : longer + 1;
         }
