@@ -115,12 +115,13 @@ struct OneLineEntry {
   std::size_t text = 0;
 };
 
-OneLineEntry OneLineOf(const DescriptionRows& description) {
+OneLineEntry OneLineOf(const DescriptionRows& description, std::string spare) {
   const std::string_view head = description.head;
   const std::string_view first = TrimTrailing(description.first);
   OneLineEntry entry;
+  entry.line = std::move(spare);
   if (first.empty() && description.rest.empty()) {
-    entry.line = std::string(TrimTrailing(head));
+    entry.line.assign(TrimTrailing(head));
     entry.text = entry.line.size();
     return entry;
   }
@@ -137,6 +138,7 @@ OneLineEntry OneLineOf(const DescriptionRows& description) {
     line = joined;
   }
   entry.text = std::min(line.find_first_not_of(' ', head.size()), line.size());
+  entry.line.clear();
   entry.line.reserve(line.size());
   entry.line = head;
   AppendWithoutPadding(line, head.size(), entry.line);
@@ -224,10 +226,11 @@ const std::string& FirstRowHead(std::string_view name, const Layout& layout) {
 // Flows the description into the form's rows; `starts_row` and
 // `plain_start` as FlowTexts takes them.
 FlowedTexts FlowInShape(std::string_view name, const FormShape& shape, const DescriptionRows& description,
-                        int width, std::string_view line_end, StartsRow starts_row = nullptr,
-                        PlainStart plain_start = nullptr) {
+                        int width, std::string_view line_end, std::string spare,
+                        StartsRow starts_row = nullptr, PlainStart plain_start = nullptr) {
   return FlowTexts(FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
-                   FormRowEnd(shape, width), description.texts, line_end, starts_row, plain_start);
+                   FormRowEnd(shape, width), description.texts, line_end, starts_row, plain_start,
+                   std::move(spare));
 }
 
 FormedLines Refused(std::string reason) { return {std::nullopt, 0, std::move(reason)}; }
@@ -237,7 +240,7 @@ std::string NameTooLong(std::string_view name, const char* board) {
 }
 
 FormedLines Synchronet(std::string_view name, const DescriptionRows& description, int width,
-                       std::string_view line_end) {
+                       std::string_view line_end, std::string spare) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "synchronet"));
   const auto in_name = [](char c) {
     return IsWordByte(c) || c == '-' || c == '!' || c == '#' || c == '.';
@@ -258,7 +261,8 @@ FormedLines Synchronet(std::string_view name, const DescriptionRows& description
   // where a row may not begin where it does are the rows made again, word
   // by word.
   FlowedTexts flowed =
-      FlowInShape(name, shape, description, width, line_end, StartsSynchronetRow, StartsWithWordByte);
+      FlowInShape(name, shape, description, width, line_end, std::move(spare), StartsSynchronetRow,
+                  StartsWithWordByte);
   if (!flowed.refused_start) return Formed(std::move(flowed.rows));
   std::optional<Rows> rows = FlowWhereRowsMayStart(
       FirstRowHead(name, shape.layout), FormSummaryEnd(shape, width), shape.row_prefix,
@@ -268,7 +272,7 @@ FormedLines Synchronet(std::string_view name, const DescriptionRows& description
 }
 
 FormedLines Mystic(std::string_view name, const DescriptionRows& description, int width,
-                   std::string_view line_end) {
+                   std::string_view line_end, std::string spare) {
   // A bare name would be read as its own description; a space after it
   // gives none.
   if (HoldsNoWord(description)) return OneLine(std::string(name) + ' ');
@@ -279,8 +283,8 @@ FormedLines Mystic(std::string_view name, const DescriptionRows& description, in
   const auto row_text = static_cast<std::size_t>(shape.row_text);
   const int room = std::max(FormSummaryEnd(shape, width) - LastColumn(head),
                             FormRowEnd(shape, width) - LastColumn(shape.row_prefix));
-  FlowedTexts flowed = FlowTexts(head, FormSummaryEnd(shape, width), shape.row_prefix,
-                                 FormRowEnd(shape, width), description.texts, line_end);
+  FlowedTexts flowed = FlowTexts(head, FormSummaryEnd(shape, width), shape.row_prefix, FormRowEnd(shape, width),
+                                 description.texts, line_end, nullptr, nullptr, std::move(spare));
   if (flowed.overflowed || room > shape.row_text) {
     for (const std::string_view word : WordsOf(description).list) {
       if (word.size() > row_text) {
@@ -301,10 +305,10 @@ FormedLines Mystic(std::string_view name, const DescriptionRows& description, in
 // ("No description available", "No ID File Found For This Archive
 // File."): written as they stand, they say what they mean.
 FormedLines Enigma(std::string_view name, const DescriptionRows& description, int width,
-                   std::string_view line_end) {
+                   std::string_view line_end, std::string spare) {
   if (name.size() > kShownName) return Refused(NameTooLong(name, "enigma"));
   if (HoldsNoWord(description)) return Refused("no description, which enigma's import cannot take");
-  return Formed(FlowInShape(name, *ShapeOf(Board::kEnigma), description, width, line_end).rows);
+  return Formed(FlowInShape(name, *ShapeOf(Board::kEnigma), description, width, line_end, std::move(spare)).rows);
 }
 
 // A line that begins with a space or a "-" is a comment as it stands; any
@@ -314,12 +318,13 @@ std::string MaximusComment(std::string_view line) {
   return ' ' + std::string(line);
 }
 
-FormedLines Maximus(std::string_view line, const DescriptionRows& description, std::string_view name) {
+FormedLines Maximus(std::string_view line, const DescriptionRows& description, std::string_view name,
+                    std::string spare) {
   // Shown as it stands, as the comment the import takes it for.
   const auto first = static_cast<unsigned char>(name.front());
   if (first < ' ' || first >= 127 || name.front() == '-') return OneLine(std::string(line));
   if (name.size() > kShownName) return Refused(NameTooLong(name, "maximus"));
-  OneLineEntry one_line = OneLineOf(description);
+  OneLineEntry one_line = OneLineOf(description, std::move(spare));
   if (std::string_view(one_line.line).substr(one_line.text).starts_with('/')) {
     return Refused("a description starting with \"/\", which maximus's import takes for flags");
   }
@@ -331,9 +336,13 @@ FormedLines Maximus(std::string_view line, const DescriptionRows& description, s
 }
 
 // Unwrapped: an entry of one line without a description stays as it stands.
-FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionRows& description) {
-  OneLineEntry one_line = OneLineOf(description);
-  if (one_line.text == one_line.line.size() && rows.size() == 1) return OneLine(std::string(rows[0]));
+FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionRows& description,
+                      std::string spare) {
+  OneLineEntry one_line = OneLineOf(description, std::move(spare));
+  if (one_line.text == one_line.line.size() && rows.size() == 1) {
+    one_line.line.assign(rows[0]);
+    return OneLine(std::move(one_line.line));
+  }
   return OneLine(std::move(one_line.line));
 }
 
@@ -341,7 +350,7 @@ FormedLines Unwrapped(std::span<const std::string_view> rows, const DescriptionR
 
 FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
                         std::span<const LineReading> readings, const Layout& layout, int width,
-                        std::string_view line_end) {
+                        std::string_view line_end, std::string spare) {
   if (readings[0].role != LineRole::kEntry) {
     if (board == Board::kMaximus) return OneLine(MaximusComment(rows[0]));
     return {};
@@ -356,18 +365,21 @@ FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
   const DescriptionRows description = DescriptionOf(rows, readings, layout);
   const std::string_view name = NameOf(rows[0]);
   switch (board) {
-    case Board::kSynchronet: return Synchronet(name, description, width, line_end);
-    case Board::kMystic: return Mystic(name, description, width, line_end);
-    case Board::kEnigma: return Enigma(name, description, width, line_end);
-    case Board::kMaximus: return Maximus(rows[0], description, name);
+    case Board::kSynchronet: return Synchronet(name, description, width, line_end, std::move(spare));
+    case Board::kMystic: return Mystic(name, description, width, line_end, std::move(spare));
+    case Board::kEnigma: return Enigma(name, description, width, line_end, std::move(spare));
+    case Board::kMaximus: return Maximus(rows[0], description, name, std::move(spare));
   }
   return {};
 }
 
 FormedLines WriteUnwrapped(std::span<const std::string_view> rows,
-                           std::span<const LineReading> readings, const Layout& layout) {
-  if (readings[0].role != LineRole::kEntry) return OneLine(std::string(rows[0]));
-  return Unwrapped(rows, DescriptionOf(rows, readings, layout));
+                           std::span<const LineReading> readings, const Layout& layout, std::string spare) {
+  if (readings[0].role != LineRole::kEntry) {
+    spare.assign(rows[0]);
+    return OneLine(std::move(spare));
+  }
+  return Unwrapped(rows, DescriptionOf(rows, readings, layout), std::move(spare));
 }
 
 }  // namespace corvenda

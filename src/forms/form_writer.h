@@ -32,13 +32,15 @@ struct FormedLines {
 // the other line alone; `readings` what the reader found of each;
 // `line_end` what parts the rows written.
 // `width` is the last column a row may reach, which the form may narrow.
+// `spare`: a string done with, whose memory the text may be made in.
 FormedLines WriteInForm(Board board, std::span<const std::string_view> rows,
                         std::span<const LineReading> readings, const Layout& layout, int width,
-                        std::string_view line_end);
+                        std::string_view line_end, std::string spare = {});
 
 // The same lines unwrapped (--unwrap): an entry on one line, its
 // description joined; every other line as it stands.
 FormedLines WriteUnwrapped(std::span<const std::string_view> rows,
-                           std::span<const LineReading> readings, const Layout& layout);
+                           std::span<const LineReading> readings, const Layout& layout,
+                           std::string spare = {});
 
 }  // namespace corvenda

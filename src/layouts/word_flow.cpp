@@ -175,7 +175,7 @@ class TextFlow {
  public:
   TextFlow(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
            std::span<const std::string_view> texts, std::string_view line_end, StartsRow starts_row,
-           PlainStart plain_start, std::size_t bytes)
+           PlainStart plain_start, std::size_t bytes, std::string spare)
       : texts_(texts),
         row_break_(RowBreak(line_end, prefix)),
         column_(LastColumn(first_prefix)),
@@ -187,6 +187,8 @@ class TextFlow {
     // The text's bytes, and a line end and a prefix for each row they may
     // take.
     const auto row_text = static_cast<std::size_t>(std::max(end - prefix_column_, 8));
+    flowed_.rows.text = std::move(spare);
+    flowed_.rows.text.clear();
     flowed_.rows.text.reserve(first_prefix.size() + bytes + (bytes / row_text + 2) * row_break_.size());
     flowed_.rows.text = first_prefix;
     flowed_.rows.count = 1;
@@ -349,10 +351,11 @@ class TextFlow {
 
 FlowedTexts FlowTexts(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
                       std::span<const std::string_view> texts, std::string_view line_end,
-                      StartsRow starts_row, PlainStart plain_start) {
+                      StartsRow starts_row, PlainStart plain_start, std::string spare) {
   std::size_t bytes = 0;
   for (const std::string_view text : texts) bytes += text.size() + 1;
-  TextFlow flow(first_prefix, first_end, prefix, end, texts, line_end, starts_row, plain_start, bytes);
+  TextFlow flow(first_prefix, first_end, prefix, end, texts, line_end, starts_row, plain_start, bytes,
+                std::move(spare));
   for (std::size_t k = 0; k < texts.size(); ++k) flow.Add(k);
   return flow.Done();
 }

@@ -58,10 +58,12 @@ struct FlowedTexts {
 // do, a row takes the stretch of bytes that fits, found from the end of
 // its room back to the space before it. Where `starts_row` is given, each
 // row after the first is asked whether it may begin where it does, unless
-// `plain_start` takes it from the bytes of its text.
+// `plain_start` takes it from the bytes of its text. The rows are written
+// in the memory of `spare`, a string done with, where it has enough.
 FlowedTexts FlowTexts(std::string_view first_prefix, int first_end, std::string_view prefix, int end,
                       std::span<const std::string_view> texts, std::string_view line_end,
-                      StartsRow starts_row = nullptr, PlainStart plain_start = nullptr);
+                      StartsRow starts_row = nullptr, PlainStart plain_start = nullptr,
+                      std::string spare = {});
 
 // Flow, where a row that `starts_row` refuses begins one word earlier, and
 // earlier again; nothing when the row above would then be empty.

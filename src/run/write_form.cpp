@@ -57,6 +57,8 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
   // An entry's rows are its lines as they were read, taken where they
   // stand: kept from entry to entry, so that their memory is taken once.
   thread_local std::vector<std::string_view> rows;
+  // The memory of the text an entry written had, for the next one's.
+  std::string spare;
   for (std::size_t k = 0; k < first_lines.size(); ++k) {
     const std::size_t first = first_lines[k];
     const std::size_t end =
@@ -68,8 +70,9 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
     const bool dropped = listing.entries[first].omitted;
     FormedLines formed;
     if (!dropped) {
-      formed = rewriting.board ? WriteInForm(*rewriting.board, rows, readings, layout, rewriting.width, line_end)
-                               : WriteUnwrapped(rows, readings, layout);
+      formed = rewriting.board ? WriteInForm(*rewriting.board, rows, readings, layout, rewriting.width,
+                                             line_end, std::move(spare))
+                               : WriteUnwrapped(rows, readings, layout, std::move(spare));
     }
     // An entry the form does not write keeps its lines, as one text.
     std::optional<std::string> kept_rows;
@@ -97,6 +100,7 @@ WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_
       entry.omitted = true;
       continue;
     }
+    spare = std::move(entry.text).Release();
     entry.text = Text::Adopt(std::move(*formed.text));
     written.rows[k] = formed.rows;
   }
