@@ -110,30 +110,37 @@ namespace {
 // that one.
 bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& listing,
                     bool decide_verdicts) {
-  constexpr char kCtrlZ = 26;
   if (whole.empty()) return false;
-  const char* const begin = whole.data();
-  const char* const end = begin + whole.size();
+  // Marked a window at a time, as PlainListingScan marks it, so that the
+  // bytes and their marks are in the nearest cache when the lines are
+  // taken; a window without a whole line grows until one fits.
+  constexpr std::size_t kWindowBytes = 16 * 1024;
+  thread_local ByteMask stops, spaces;
   listing.count = 0;
-  for (const char* start = begin; start != end;) {
-    const char* at = start;
-    for (;; ++at) {
-      at = FindBelow(at, end, kCtrlZ + 1);
-      if (at == end || *at == '\0' || *at == kCtrlZ) return false;
-      if (*at == '\r') break;
+  std::size_t window = kWindowBytes;
+  for (std::size_t base = 0; base < whole.size();) {
+    const std::string_view bytes = whole.substr(base, window);
+    MarkBytes(bytes.data(), bytes.size(), stops, spaces);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      const std::size_t end = PlainLineEnd(bytes, stops, start);
+      if (end == kNotPlain) return false;
+      // A line that the window does not end, or the last without its CR LF.
+      if (end == bytes.size()) break;
+      const std::size_t size = end - start;
+      if (size > static_cast<std::size_t>(Text::kMaxLength) || listing.Full()) return false;
+      ListingEntry& entry = listing.EntryToRead();
+      // Its text keeps its buffer, as the reader keeps it.
+      entry.text.Assign(bytes.substr(start, size), kMostSpareLineBytes);
+      if (decide_verdicts) entry.verdict = DecideVerdict(entry.text, rule);
+      entry.exact = true;
+      start = end + 2;
+      entry.end = static_cast<std::uint64_t>(base + start);
+      ++listing.count;
     }
-    // A CR after an LF is a byte of its line.
-    if (at + 1 == end || at[1] != '\n' || (at > start && at[-1] == '\n')) return false;
-    const auto size = static_cast<std::size_t>(at - start);
-    if (size > static_cast<std::size_t>(Text::kMaxLength) || listing.Full()) return false;
-    ListingEntry& entry = listing.EntryToRead();
-    // Its text keeps its buffer, as the reader keeps it.
-    entry.text.Assign(std::string_view(start, size), kMostSpareLineBytes);
-    if (decide_verdicts) entry.verdict = DecideVerdict(entry.text, rule);
-    entry.exact = true;
-    start = at + 2;
-    entry.end = static_cast<std::uint64_t>(start - begin);
-    ++listing.count;
+    if (base + bytes.size() == whole.size() && start < bytes.size()) return false;
+    window = start == 0 ? 2 * window : kWindowBytes;
+    base += start;
   }
   listing.decided_changes.reset();
   listing.line_ends = LineEnds::kCrLf;

@@ -122,11 +122,14 @@ TEST(ReadWholeListingTest, ReadsTheLinesForALayoutAsTheLineReaderDoes) {
   int plain_ones = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string bytes;
-    const int lines = static_cast<int>(random() % 8);
+    // Some over several windows of marks, with lines across their edges and
+    // longer than one.
+    const int lines = static_cast<int>(random() % 8) + (round % 40 == 0 ? 400 : 0);
     for (int i = 0; i < lines; ++i) {
       std::string line;
       for (int p = static_cast<int>(random() % 12); p > 0; --p) line += pieces[random() % 8];
       if (random() % 400 == 0) line += std::string(Text::kMaxLength, 'x');
+      if (random() % 300 == 0) line += std::string(20000 + random() % 100, 'y');
       bytes += line + "\r\n";
     }
     if (random() % 4 == 0) bytes.insert(random() % (bytes.size() + 1), odd[random() % 8]);
