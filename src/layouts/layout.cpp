@@ -154,6 +154,7 @@ struct Entries {
   std::vector<Indented> under;
 };
 
+template <LayoutDepth depth>
 Entries ReadEntries(std::span<const std::string_view> lines, const std::vector<NamedLine>& named,
                     Layout& layout) {
   Entries entries;
@@ -168,7 +169,9 @@ Entries ReadEntries(std::span<const std::string_view> lines, const std::vector<N
     reading.fields = carries && !layout.fields.empty();
     reading.text = DescriptionStart(lines[k], named[k].words, carries ? layout.fields.size() : 0);
     // A listing without fields reads its description column off every entry.
-    if (carries && reading.text < lines[k].size()) {
+    if constexpr (depth == LayoutDepth::kLines) {
+      // No column is asked.
+    } else if (carries && reading.text < lines[k].size()) {
       ++entries.description_columns[ColumnOf(lines[k], reading.text)];
     } else if (carries) {
       ++entries.bare;
@@ -226,6 +229,7 @@ int MostCommon(const std::map<int, int>& counts, int otherwise) {
 
 // The third pass: continuation lines stand under their entry or under one
 // another; their columns make the continuation's.
+template <LayoutDepth depth>
 void ReadContinuationLines(std::span<const std::string_view> lines, Layout& layout) {
   std::map<int, int> text_columns, mark_columns;
   bool under_entry = false;
@@ -241,11 +245,13 @@ void ReadContinuationLines(std::span<const std::string_view> lines, Layout& layo
     if (!text) continue;
     reading.role = LineRole::kContinuation;
     reading.text = *text;
+    if constexpr (depth == LayoutDepth::kLines) continue;
     ++text_columns[ColumnOf(lines[k], *text)];
     if (layout.continuation.style == ContinuationStyle::kMarked) {
       ++mark_columns[ColumnOf(lines[k], lines[k].find(layout.continuation.mark))];
     }
   }
+  if constexpr (depth == LayoutDepth::kLines) return;
   layout.continuation.text_column = MostCommon(text_columns, layout.description_column);
   layout.continuation.mark_column = MostCommon(mark_columns, 0);
 }
@@ -310,28 +316,41 @@ std::optional<std::size_t> ContinuationTextStart(std::string_view line,
 
 namespace {
 
-// The passes after the fields are known.
+// The rest of the layout to its lines alone, once its fields are known.
+Layout ReadLines(std::span<const std::string_view> lines, const std::vector<NamedLine>& named,
+                 const Layout* own, Layout layout) {
+  const Entries entries = ReadEntries<LayoutDepth::kLines>(lines, named, layout);
+  layout.continuation = ListingContinuation(entries.under);
+  if (layout.continuation.style == ContinuationStyle::kNone && own) {
+    layout.continuation = OwnContinuation(entries.under, own->continuation);
+  }
+  ReadContinuationLines<LayoutDepth::kLines>(lines, layout);
+  return layout;
+}
+
+// The passes after the fields are known, for the whole layout.
 void ReadEntriesAndLines(std::span<const std::string_view> lines, const std::vector<NamedLine>& named,
                          const Layout* own, Layout& layout) {
-  const Entries entries = ReadEntries(lines, named, layout);
+  const Entries entries = ReadEntries<LayoutDepth::kWhole>(lines, named, layout);
   layout.description_column = MostCommon(entries.description_columns, kDescriptionColumn);
   layout.continuation = ListingContinuation(entries.under);
   if (layout.continuation.style == ContinuationStyle::kNone && own) {
     layout.continuation = OwnContinuation(entries.under, own->continuation);
   }
-  ReadContinuationLines(lines, layout);
+  ReadContinuationLines<LayoutDepth::kWhole>(lines, layout);
   TakeDescriptionsBelow(entries, layout);
   CountRoles(lines, layout);
 }
 
 }  // namespace
 
-Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own) {
+Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own, LayoutDepth depth) {
   Layout layout;
   layout.lines.resize(lines.size());
   const std::vector<NamedLine> named = ReadNames(lines);
   layout.fields = ListingFields(named);
   if (layout.fields.empty() && own && !own->fields.empty()) layout.fields = OwnFields(named, own->fields);
+  if (depth == LayoutDepth::kLines) return ReadLines(lines, named, own, std::move(layout));
   ReadEntriesAndLines(lines, named, own, layout);
   return layout;
 }

@@ -85,10 +85,19 @@ struct Layout {
   }
 };
 
+// How much of a layout is read: all of it, or what each line is (its
+// role, where its text starts) with the fields and the continuation's
+// style and mark, which is what a form takes of it; the columns (the
+// description's, the continuation's text and mark), whether descriptions
+// stand below, and the counts of entries and other lines are then left as
+// a Layout starts.
+enum class LayoutDepth : unsigned char { kWhole, kLines };
+
 // `own`: fields and continuation lines taken as the listing's where all
 // its entries, and all the indented lines under them, have them, however
 // few: the layout a run writes, read back.
-Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own = nullptr);
+Layout ReadLayout(std::span<const std::string_view> lines, const Layout* own = nullptr,
+                  LayoutDepth depth = LayoutDepth::kWhole);
 
 // The layout of a listing read as one without fields: every named line an
 // entry, whatever follows its name.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,39 @@ std::string WordsOf(const std::vector<std::string>& lines) {
 
 TEST(ReadLayoutTest, FindsEachLayout) {
   for (const LayoutCase& c : ListingsOfEachLayout()) EXPECT_EQ(WordsOf(c.lines), c.words) << c.what;
+}
+
+// Read to its lines alone, as a form reads it, a listing of each layout,
+// and of each form's own read back, has every line read as it is read
+// whole, with the same fields and the same continuation's style and mark.
+TEST(ReadLayoutTest, ReadsTheSameLinesToTheirDepth) {
+  std::vector<LayoutCase> cases = ListingsOfEachLayout();
+  for (LayoutCase& c : QuickBbsListings()) cases.push_back(std::move(c));
+  // Forms of a counter and marked rows, and of rows of spaces.
+  Layout counter_form, spaces_form;
+  counter_form.fields = {{FieldKind::kCounter, 15}};
+  counter_form.description_column = 20;
+  counter_form.continuation = {ContinuationStyle::kMarked, '|', 32, 34};
+  spaces_form.continuation = {ContinuationStyle::kSpaces, 0, 0, 14};
+  for (const LayoutCase& c : cases) {
+    const std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
+    for (const Layout* own : std::initializer_list<const Layout*>{nullptr, &counter_form, &spaces_form}) {
+      const Layout whole = ReadLayout(views, own);
+      const Layout lines = ReadLayout(views, own, LayoutDepth::kLines);
+      ASSERT_EQ(lines.lines.size(), whole.lines.size()) << c.what;
+      for (std::size_t k = 0; k < whole.lines.size(); ++k) {
+        EXPECT_EQ(lines.lines[k].role, whole.lines[k].role) << c.what << " " << k;
+        EXPECT_EQ(lines.lines[k].fields, whole.lines[k].fields) << c.what << " " << k;
+        EXPECT_EQ(lines.lines[k].text, whole.lines[k].text) << c.what << " " << k;
+      }
+      EXPECT_EQ(lines.fields, whole.fields) << c.what;
+      EXPECT_EQ(lines.continuation.mark, whole.continuation.mark) << c.what;
+      // A QuickBBS listing's padding is told only of the whole layout.
+      if (whole.continuation.style != ContinuationStyle::kPadded) {
+        EXPECT_EQ(lines.continuation.style, whole.continuation.style) << c.what;
+      }
+    }
+  }
 }
 
 // An export puts its fields two spaces after the name, wherever the name

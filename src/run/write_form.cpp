@@ -48,7 +48,8 @@ std::string Joined(std::span<const std::string_view> rows, std::string_view line
 WrittenForm WriteForm(Listing& listing, const Rewriting& rewriting, std::string_view name) {
   const std::optional<FormShape>& shape =
       rewriting.board ? ShapeOf(*rewriting.board) : std::optional<FormShape>();
-  const Layout layout = ReadLayout(LinesOf(listing), shape ? &shape->layout : nullptr);
+  // A form takes what each line is, and the continuation's style.
+  const Layout layout = ReadLayout(LinesOf(listing), shape ? &shape->layout : nullptr, LayoutDepth::kLines);
   const std::string_view line_end = LineEndBytes(listing.line_ends);
   const std::vector<std::size_t> first_lines = FirstLinesOf(listing, layout, line_end);
   WrittenForm written;
