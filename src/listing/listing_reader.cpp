@@ -117,6 +117,7 @@ bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& lis
   constexpr std::size_t kWindowBytes = 16 * 1024;
   thread_local ByteMask stops, spaces;
   listing.count = 0;
+  listing.look = LayoutLook();
   std::size_t window = kWindowBytes;
   for (std::size_t base = 0; base < whole.size();) {
     const std::string_view bytes = whole.substr(base, window);
@@ -132,6 +133,7 @@ bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& lis
       ListingEntry& entry = listing.EntryToRead();
       // Its text keeps its buffer, as the reader keeps it.
       entry.text.Assign(bytes.substr(start, size), kMostSpareLineBytes);
+      if (listing.looks_at_layout) listing.look.Take(entry.text.Bytes(), spaces.Bits(start));
       if (decide_verdicts) entry.verdict = DecideVerdict(entry.text, rule);
       entry.exact = true;
       start = end + 2;

@@ -294,3 +294,38 @@ TEST(ScanPlainListingTest, DecidesNothingOfAListingThatIsNotPlain) {
 
 }  // namespace
 }  // namespace corvenda
+
+namespace corvenda {
+namespace {
+
+// Whichever way a listing is read, whole or in blocks, decided in place or
+// into entries, a layout's signs are looked at, and a listing that may be
+// of another layout is read into entries.
+TEST(ReadListingFromTest, EveryWayOfReadingLooksAtTheLayout) {
+  std::string counter, quickbbs;
+  for (int n = 0; n < 20; ++n) {
+    const std::string name = "FILE" + std::to_string(n) + ".ZIP";
+    counter += name + std::string(14 - name.size(), ' ') + "[4]  A description\r\n" +
+               std::string(31, ' ') + "| and its rest\r\n";
+    quickbbs += name + std::string(13 - name.size(), ' ') + "A description\r\n";
+  }
+  const RewrapRule rule(5);
+  for (const ListingUse use : {ListingUse::kStore, ListingUse::kCount, ListingUse::kCompare, ListingUse::kReflow}) {
+    for (const std::size_t whole_bytes : {kWholeListingBytes, std::size_t{64}}) {
+      for (const auto& [bytes, other] : {std::pair{counter, true}, std::pair{quickbbs, false}}) {
+        Listing listing;
+        listing.looks_at_layout = true;
+        ListingBuffer buffer;
+        ASSERT_TRUE(ReadListingFrom(std::make_unique<MemoryInput>(bytes, 100), rule, use, buffer, listing,
+                                    whole_bytes));
+        EXPECT_EQ(listing.look.MayBeOther(), other) << static_cast<int>(use) << " " << whole_bytes;
+        if (other) {
+          EXPECT_FALSE(listing.decided_changes.has_value()) << static_cast<int>(use);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corvenda
