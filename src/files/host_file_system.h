@@ -54,11 +54,17 @@ class HostFileSystem final : public FileSystem {
     return Host::PatchName(Host::Find(name));
   }
   // Both hosts give the entries in one order, whatever their directories'.
+  // The names are sorted, not the entries, which are large to move.
   std::vector<DirectoryEntry> ReadDirectory(const Text& directory,
                                             EntryFacts facts = EntryFacts::kSizesAndTimes) override {
-    std::vector<DirectoryEntry> entries = Host::ReadDirectory(Host::Find(directory), facts);
-    std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    std::vector<DirectoryEntry> found = Host::ReadDirectory(Host::Find(directory), facts);
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&found](std::size_t a, std::size_t b) { return found[a].name < found[b].name; });
+    std::vector<DirectoryEntry> entries;
+    entries.reserve(found.size());
+    for (const std::size_t k : order) entries.push_back(std::move(found[k]));
     return entries;
   }
   std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) override {

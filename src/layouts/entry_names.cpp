@@ -62,17 +62,54 @@ std::vector<FileEntry> FileEntriesOf(std::span<const std::string_view> lines, co
   return entries;
 }
 
+namespace {
+
+// Names with their folded hashes, sorted by them: a board's areas hold
+// thousands of names, and none is copied, nor put in a node of its own.
+class HashedNames {
+ public:
+  void Add(std::string_view name) { names_.push_back({HashOf(name), name}); }
+  void Sort() { std::sort(names_.begin(), names_.end(), [](const Hashed& a, const Hashed& b) { return a.hash < b.hash; }); }
+  bool Has(std::string_view name) const {
+    const std::uint64_t hash = HashOf(name);
+    auto at = std::lower_bound(names_.begin(), names_.end(), hash,
+                               [](const Hashed& hashed, std::uint64_t wanted) { return hashed.hash < wanted; });
+    for (; at != names_.end() && at->hash == hash; ++at) {
+      if (SameFileName(at->name, name)) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Hashed {
+    std::uint64_t hash;
+    std::string_view name;
+  };
+  // FNV-1a over the folded bytes.
+  static std::uint64_t HashOf(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+    return hash;
+  }
+  std::vector<Hashed> names_;
+};
+
+}  // namespace
+
 NameMatch MatchNames(std::span<const std::string_view> lines, const Layout& layout,
                      std::span<const std::string_view> files) {
-  NameIndex named;
+  HashedNames named;
   for (std::size_t k = 0; k < lines.size() && k < layout.lines.size(); ++k) {
     if (layout.lines[k].role == LineRole::kEntry) named.Add(EntryName(lines[k]));
   }
+  named.Sort();
   NameMatch match;
   for (std::size_t k = 0; k < files.size(); ++k) {
     if (!named.Has(files[k])) match.unlisted.push_back(k);
   }
-  const NameIndex present(files);
+  HashedNames present;
+  for (const std::string_view file : files) present.Add(file);
+  present.Sort();
   for (const FileEntry& entry : FileEntriesOf(lines, layout)) {
     if (!present.Has(entry.name)) match.without_file.push_back(entry);
   }

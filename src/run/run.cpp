@@ -326,7 +326,9 @@ void Run::ReportFiles() {
   LoadListing();
   run_stage_ = RunStage::kLines;
   const std::vector<std::string_view> lines = LinesOf(*listing_);
-  change_report_->ReportFiles(ListingName(), CompareWithFiles(lines, ReadLayout(lines), *files));
+  // The entries are what each line is, which is all the names need.
+  change_report_->ReportFiles(ListingName(),
+                              CompareWithFiles(lines, ReadLayout(lines, nullptr, LayoutDepth::kLines), *files));
 }
 
 std::optional<std::vector<DirectoryEntry>> Run::AreaFiles(EntryFacts facts) {
