@@ -86,6 +86,11 @@ NewEntry NewEntryWriter::Head(const NewFile& file) const {
   if (name.find(' ') != std::string_view::npos) return Refused("the name holds a space");
   if (std::any_of(name.begin(), name.end(), IsControl)) return Refused("the name holds a control byte");
   if (file.outside_cp437) return Refused("the name holds a character with no form in code page 437");
+  // A POSIX directory may hold names that no DOS name can be, which a
+  // board would take for a path or a wildcard.
+  if (name.find_first_of("\\/*?\"<>|") != std::string_view::npos) {
+    return Refused("the name holds a byte no DOS name holds");
+  }
   if (!StartsWithName(name)) return Refused("the listing would read no entry of that name");
   std::string line(name);
   // The last column of the word before the field: the name, then each field.

@@ -215,6 +215,8 @@ TEST(NewEntryWriterTest, RefusesANameItCannotWriteSoThatTheListingReadsIt) {
       {&quickbbs, {"A\x7F" "B.ZIP", 1, kMarch5}, "the name holds a control byte"},
       {&quickbbs, {"CAF\x82.ZIP", 1, kMarch5, true}, "the name holds a character with no form in code page 437"},
       {&quickbbs, {"C:X.ZIP", 1, kMarch5}, "the listing would read no entry of that name"},
+      {&quickbbs, {"A*B.ZIP", 1, kMarch5}, "the name holds a byte no DOS name holds"},
+      {&quickbbs, {"A\\B.ZIP", 1, kMarch5}, "the name holds a byte no DOS name holds"},
       {&quickbbs, {"=====", 1, kMarch5}, "the listing would read no entry of that name"},
       {&quickbbs, {"CAF\x82.ZIP", 1, kMarch5}, ""},
       {&counter, {"NEWTOO.ZIP", 1, kMarch5}, ""},
