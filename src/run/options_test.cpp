@@ -21,7 +21,9 @@ static void PrintTo(const Options& options, std::ostream* out) {
        << options.version << ", quiet " << options.quiet << ", join " << continuation(options.join)
        << ", lines " << continuation(options.lines) << ", max_lines "
        << (options.max_lines ? std::to_string(*options.max_lines) : "-") << ", layout "
-       << options.layout << ", keep_layout " << options.keep_layout << ", width "
+       << options.layout << ", keep_layout " << options.keep_layout << ", quickbbs " << options.quickbbs
+       << ", files " << options.files << ", add_files " << options.add_files << ", drop_missing "
+       << options.drop_missing << ", width "
        << options.width.value_or(-1) << ", unwrap " << options.unwrap << ", form "
        << (options.form ? BoardName(*options.form) : "none") << ", to \"" << options.to
        << "\", unknown \"" << options.unknown << "\", refusal \"" << options.refusal
@@ -162,6 +164,46 @@ TEST(OptionsTest, PartsOptionWordsFromTheNumber) {
          o.quiet = true;
          o.layout = true;
          o.refusal = "--layout does not go with --quiet";
+       }},
+      {"--quickbbs --lines=| 5", [](Options& o) { o.quickbbs = true; o.lines = RuleContinuation{'|'}; o.rest = "5"; }},
+      {"--quickbbs --keep-layout", [](Options& o) {
+         o.quickbbs = true;
+         o.keep_layout = true;
+         o.refusal = "--keep-layout does not go with --quickbbs";
+       }},
+      {"--for=mystic --quickbbs", [](Options& o) {
+         o.form = Board::kMystic;
+         o.quickbbs = true;
+         o.refusal = "--quickbbs does not go with --for";
+       }},
+      {"--files", [](Options& o) { o.files = true; }},
+      {"--files --max-lines=50", [](Options& o) { o.files = true; o.max_lines = 50; }},
+      {"--files --diff", [](Options& o) {
+         o.files = true;
+         o.diff = true;
+         o.refusal = "--diff does not go with --files";
+       }},
+      {"--unwrap --files", [](Options& o) {
+         o.unwrap = true;
+         o.files = true;
+         o.refusal = "--files does not go with --unwrap";
+       }},
+      {"--add-files --drop-missing --check 5", [](Options& o) {
+         o.add_files = true;
+         o.drop_missing = true;
+         o.check = true;
+         o.rest = "5";
+       }},
+      {"--add-files --for=synchronet", [](Options& o) { o.add_files = true; o.form = Board::kSynchronet; }},
+      {"--drop-missing --files", [](Options& o) {
+         o.drop_missing = true;
+         o.files = true;
+         o.refusal = "--files does not go with --drop-missing";
+       }},
+      {"--layout --add-files", [](Options& o) {
+         o.layout = true;
+         o.add_files = true;
+         o.refusal = "--add-files does not go with --layout";
        }},
       {"--check --diff --LAYOUT", [](Options& o) {
          o.check = true;
