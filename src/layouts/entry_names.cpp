@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "layouts/columns.h"
 
@@ -85,11 +86,30 @@ class HashedNames {
     std::uint64_t hash;
     std::string_view name;
   };
-  // FNV-1a over the folded bytes.
+  // A name of 8 bytes or more is hashed by its first and its last 8
+  // bytes, folded 8 at a time (names equal as DOS compares them hash
+  // alike; the few that collide are told apart by SameFileName); a shorter
+  // one byte by byte.
   static std::uint64_t HashOf(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
-    return hash;
+    if (name.size() < 8) {
+      std::uint64_t hash = 14695981039346656037ull;
+      for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+      return hash;
+    }
+    std::uint64_t first, last;
+    std::memcpy(&first, name.data(), 8);
+    std::memcpy(&last, name.data() + name.size() - 8, 8);
+    const std::uint64_t mixed = (FoldedWord(first) * 0x9E3779B97F4A7C15ull) ^ FoldedWord(last) ^ name.size();
+    return (mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9ull;
+  }
+  // The eight bytes with a to z as A to Z, bytes from 0x80 as they are.
+  static std::uint64_t FoldedWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t low7 = word & ~kHighs;
+    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');
+    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = from_a & ~past_z & ~word & kHighs;
+    return word ^ (lower >> 2);
   }
   std::vector<Hashed> names_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,34 @@ TEST(EntryNamesTest, TakesTheNameUpToTheFirstBlank) {
   EXPECT_EQ(EntryName(" A.ZIP"), "");
   EXPECT_TRUE(NamesAFile("README.1ST"));
   EXPECT_FALSE(NamesAFile("SHAREWARE"));
+}
+
+// Every name of a directory is found in a listing that writes it in
+// another case, whatever its length and its bytes (those beside the
+// letters among them), and none that differs in another byte.
+TEST(EntryNamesTest, MatchesNamesOfAnyLengthInAnyCase) {
+  std::mt19937 random(20270101);
+  const std::string bytes = "aAzZ@[`{09._-~\x80\x9a\xe1\xff";
+  for (int round = 0; round < 500; ++round) {
+    std::string name;
+    const int size = 1 + static_cast<int>(random() % 24);
+    for (int k = 0; k < size; ++k) name += bytes[random() % bytes.size()];
+    std::string written = name;
+    for (char& c : written) {
+      if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      else if (random() % 2 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    std::string other = name;
+    other[random() % other.size()] ^= 0x01;
+    const std::vector<std::string> lines = {written + " a description"};
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    Layout layout;
+    layout.lines.resize(1);
+    layout.lines[0].role = LineRole::kEntry;
+    const std::vector<std::string_view> files = {name, other};
+    const NameMatch match = MatchNames(views, layout, files);
+    EXPECT_EQ(match.unlisted, std::vector<std::size_t>{1}) << name << " / " << written;
+  }
 }
 
 }  // namespace
