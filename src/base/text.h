@@ -13,6 +13,11 @@
 
 namespace corvenda {
 
+// A count and the noun that fits it: "1 entry", "2 entries".
+inline std::string Counted(long long count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 // The bytes up to their last that is not a space (byte 32).
 inline std::string_view WithoutTrailingSpaces(std::string_view bytes) {
   return bytes.substr(0, bytes.find_last_not_of(' ') + 1);

@@ -13,6 +13,14 @@ inline constexpr int kTabStop = 8;
 // A space or a tab.
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Whether a line holds blanks alone, or nothing.
+inline bool IsBlankLine(std::string_view line) {
+  for (const char c : line) {
+    if (!IsBlank(c)) return false;
+  }
+  return true;
+}
+
 // The first byte from `at` on that is no space.
 inline std::size_t SkipSpaces(std::string_view line, std::size_t at) {
   while (at < line.size() && line[at] == ' ') ++at;

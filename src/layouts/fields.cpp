@@ -12,7 +12,6 @@
 namespace corvenda {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Dashes, equals signs and the code page's shades, box drawing and blocks.
 

@@ -31,6 +31,13 @@ namespace corvenda {
 // lines' kind.
 inline constexpr int kLeastEntries = 5;
 
+// Nine in ten, or more: the share of a listing's entries that makes its
+// fields, or its continuation lines' kind.
+constexpr bool MostOf(std::size_t part, std::size_t whole) { return part * 10 >= whole * 9; }
+
+// Every field starts with a digit (or a counter's bracket).
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 enum class FieldKind : unsigned char { kCounter, kSize, kDate };
 
 enum class FieldPlace : unsigned char {

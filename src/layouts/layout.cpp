@@ -14,12 +14,6 @@
 namespace corvenda {
 namespace {
 
-// Nine in ten, or more.
-bool MostOf(std::size_t part, std::size_t whole) { return part * 10 >= whole * 9; }
-
-bool IsBlankLine(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), IsBlank);
-}
 
 // A line as the first pass reads it: whether it starts with a name, and
 // the fields after the name.

@@ -5,10 +5,6 @@
 namespace corvenda {
 namespace {
 
-std::string Counted(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string_view FieldName(FieldKind kind) {
   switch (kind) {
     case FieldKind::kCounter: return "counter";

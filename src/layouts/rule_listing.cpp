@@ -10,10 +10,7 @@
 namespace corvenda {
 namespace {
 
-bool MostOf(long long part, long long whole) { return part * 10 >= whole * 9; }
 bool OneInTen(long long part, long long whole) { return part * 10 >= whole; }
-
-bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
 
 int NamedLines(std::span<const std::string_view> lines) {
   return static_cast<int>(std::count_if(lines.begin(), lines.end(), StartsWithName));
@@ -29,7 +26,7 @@ bool IsBareNumberAtDescription(std::span<const std::string_view> lines, const La
     const std::size_t at = SkipSpaces(line, std::min(line.find(' '), line.size()));
     if (ColumnOf(line, at) != kDescriptionColumn) return false;
     for (std::size_t end = at; end < line.size() && line[end] != ' '; ++end) {
-      if (!IsDigitByte(line[end])) return false;
+      if (!IsDigit(line[end])) return false;
     }
   }
   return true;
@@ -39,7 +36,9 @@ bool HasPlainFields(std::span<const std::string_view> lines, const Layout& layou
   if (layout.fields.empty()) return false;
   const auto carrying = std::count_if(layout.lines.begin(), layout.lines.end(),
                                       [](const LineReading& reading) { return reading.fields; });
-  return carrying >= kLeastEntries && MostOf(carrying, named) && !IsBareNumberAtDescription(lines, layout);
+  return carrying >= kLeastEntries &&
+         MostOf(static_cast<std::size_t>(carrying), static_cast<std::size_t>(named)) &&
+         !IsBareNumberAtDescription(lines, layout);
 }
 
 bool Continues(const LayoutContinuation& continuation) {
@@ -79,10 +78,6 @@ RuleReading ReadForRule(std::span<const std::string_view> lines) {
   if (!reading.layout.fields.empty()) reading.layout = ReadLayoutWithoutFields(lines);
   if (HasPlainContinuation(reading.layout, named)) reading.kind = RuleLayout::kContinued;
   return reading;
-}
-
-bool LayoutLook::IsBlankLine(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), IsBlank);
 }
 
 

@@ -98,7 +98,7 @@ class LayoutLook {
     after_first_word_ = true;
     // Every field starts with a digit or a counter's bracket.
     const char next = after < line.size() ? line[after] : ' ';
-    const bool field_start = (next >= '0' && next <= '9') || next == '[';
+    const bool field_start = IsDigit(next) || next == '[';
     field_starts_ += field_start;
     // Once lines are indented, every named line counts against them.
     if (under_ == 0 && 9 * named_without_field_ >= field_starts_ + 9 * kMargin) return;
@@ -110,7 +110,6 @@ class LayoutLook {
     ++named_;
     named_without_field_ += !field_start;
   }
-  static bool IsBlankLine(std::string_view line);
   // Whether the first `size` (at most kWord) of kWord bytes at `at` hold a
   // colon: two words, little-endian, a false mark standing only above a
   // true one.

@@ -18,10 +18,6 @@ bool IsTheAreas(const DirectoryEntry& entry, std::string_view to) {
                       [&](std::string_view name) { return SameFileName(entry.name, name); });
 }
 
-std::string Counted(long long count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace
 
 std::vector<DirectoryEntry> AreaFilesOf(std::vector<DirectoryEntry> entries, std::string_view to) {

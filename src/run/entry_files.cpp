@@ -20,10 +20,6 @@ FileTime TimeOf(const LocalTime& time) {
   return {time.year, time.month, time.day, time.hour, time.minute};
 }
 
-std::string Counted(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // The description of a file from its archive, or nothing; what cannot be
 // read is said, and is never a problem.
 std::optional<std::string> DescriptionOf(const DirectoryEntry& file, FileSystem& file_system, const Text& area,
@@ -47,11 +43,8 @@ std::optional<std::string> DescriptionOf(const DirectoryEntry& file, FileSystem&
 }
 
 void AddFiles(Listing& listing, const Layout& layout, std::span<const std::string_view> lines,
-              std::span<const DirectoryEntry> files, FileSystem& file_system, const Text& area, int width,
-              EntryEdits& edits) {
-  std::vector<std::string_view> names;
-  names.reserve(files.size());
-  for (const DirectoryEntry& file : files) names.push_back(file.name);
+              std::span<const DirectoryEntry> files, std::span<const std::string_view> names,
+              FileSystem& file_system, const Text& area, int width, EntryEdits& edits) {
   const NameMatch match = MatchNames(lines, layout, names);
   if (match.unlisted.empty()) return;
   const NewEntryWriter writer(lines, layout, width);
@@ -84,16 +77,13 @@ void AddFiles(Listing& listing, const Layout& layout, std::span<const std::strin
 EntryEdits EditEntries(Listing& listing, const Layout& layout, std::span<const DirectoryEntry> files,
                        FileSystem& file_system, const Text& area, const EntryFiles& what) {
   EntryEdits edits;
-  // Both work from the listing as read: the lines and their layout.
-  const std::vector<std::string> texts = [&] {
-    std::vector<std::string> copy;
-    for (const ListingEntry& entry : listing.Entries()) copy.emplace_back(entry.text.Bytes());
-    return copy;
-  }();
-  const std::vector<std::string_view> lines(texts.begin(), texts.end());
+  // Both work from the listing as read: taking entries out only marks
+  // them, so its lines stand until the new ones are put in, last.
+  const std::vector<std::string_view> lines = LinesOf(listing);
+  std::vector<std::string_view> names;
+  names.reserve(files.size());
+  for (const DirectoryEntry& file : files) names.push_back(file.name);
   if (what.drop) {
-    std::vector<std::string_view> names;
-    for (const DirectoryEntry& file : files) names.push_back(file.name);
     const NameIndex present(names);
     const Dropped dropped =
         DropEntries(listing, layout, [&](std::string_view name) { return !present.Has(name); });
@@ -105,7 +95,7 @@ EntryEdits EditEntries(Listing& listing, const Layout& layout, std::span<const D
       return edits;
     }
   }
-  if (what.add) AddFiles(listing, layout, lines, files, file_system, area, what.width, edits);
+  if (what.add) AddFiles(listing, layout, lines, files, names, file_system, area, what.width, edits);
   return edits;
 }
 
