@@ -2,7 +2,10 @@
 // each listing named on the command line is read whole, written to a new
 // file beside it, flushed to disk and renamed over itself. "PATH=SIZE"
 // writes SIZE bytes instead of the listing's own size (the size a run gives
-// it); with --read-only the listings are only read.
+// it); with --read-only the listings are only read, and with --directories
+// they are read and the directory that holds each is listed too (the names
+// alone, as a listing's files are compared by them).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,14 +55,27 @@ bool Replace(const std::string& path, long size, bool read_only) {
   return ok;
 }
 
+// The names of the directory that holds the listing at `path`, each taken
+// into memory of its own.
+bool ListDirectory(const std::string& path) {
+  const std::string dir = path.substr(0, path.find_last_of('/') + 1) + ".";
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return false;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+  closedir(listing);
+  return !names.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool read_only = false;
+  bool read_only = false, directories = false;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
-    if (argument == "--read-only") {
+    if (argument == "--read-only" || argument == "--directories") {
       read_only = true;
+      directories = directories || argument == "--directories";
       continue;
     }
     long size = -1;
@@ -68,7 +84,7 @@ int main(int argc, char** argv) {
       size = std::stol(argument.substr(equals + 1));
       argument.resize(equals);
     }
-    if (!Replace(argument, size, read_only)) {
+    if (!Replace(argument, size, read_only) || (directories && !ListDirectory(argument))) {
       std::perror(argv[i]);
       return 1;
     }

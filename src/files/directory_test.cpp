@@ -5,6 +5,7 @@
 // directory_posix_test.cpp and directory_win32_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -91,10 +92,14 @@ TEST_F(HostDirectoryTest, GivesTheTimeOfLastModificationInLocalTime) {
 TEST_F(HostDirectoryTest, ReadsThousandsOfEntries) {
   dir_.MakeDir("CDROM");
   for (int i = 0; i < 2500; ++i) dir_.Write("CDROM/F" + std::to_string(10000 + i) + ".ZIP", "");
+  // Long names that share their first bytes, in an order of their own.
+  for (int i = 0; i < 300; ++i) dir_.Write("CDROM/F1long name " + std::to_string(7 * i % 300) + ".zip", "");
   const std::vector<DirectoryEntry> entries = files_->ReadDirectory(Text(dir_.DosName("CDROM")));
-  ASSERT_EQ(entries.size(), 2500u);
+  ASSERT_EQ(entries.size(), 2800u);
   EXPECT_EQ(entries.front().name, "F10000.ZIP");
-  EXPECT_EQ(entries.back().name, "F12499.ZIP");
+  EXPECT_EQ(entries.back().name, "F1long name 99.zip");
+  EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; }));
 }
 
 TEST_F(HostDirectoryTest, RefusesWhatIsNoDirectory) {

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,13 +60,9 @@ class HostFileSystem final : public FileSystem {
   std::vector<DirectoryEntry> ReadDirectory(const Text& directory,
                                             EntryFacts facts = EntryFacts::kSizesAndTimes) override {
     std::vector<DirectoryEntry> found = Host::ReadDirectory(Host::Find(directory), facts);
-    std::vector<std::size_t> order(found.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(),
-              [&found](std::size_t a, std::size_t b) { return found[a].name < found[b].name; });
     std::vector<DirectoryEntry> entries;
     entries.reserve(found.size());
-    for (const std::size_t k : order) entries.push_back(std::move(found[k]));
+    for (const std::size_t k : ByName(found)) entries.push_back(std::move(found[k]));
     return entries;
   }
   std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) override {
@@ -76,6 +74,32 @@ class HostFileSystem final : public FileSystem {
     typename Host::Path path;
     typename Host::Status status;
   };
+
+  // The places of the entries in the order of their names' bytes. Each is
+  // sorted by its first eight bytes as a number, most names told apart so
+  // without a comparison of their own.
+  static std::vector<std::size_t> ByName(const std::vector<DirectoryEntry>& found) {
+    struct Keyed {
+      std::uint64_t first;
+      std::size_t place;
+    };
+    std::vector<Keyed> keyed(found.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      std::uint64_t first = 0;
+      const std::string& name = found[k].name;
+      for (std::size_t at = 0; at < 8; ++at) {
+        first = (first << 8) | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
+      }
+      keyed[k] = {first, k};
+    }
+    std::sort(keyed.begin(), keyed.end(), [&found](const Keyed& a, const Keyed& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return found[a.place].name < found[b.place].name;
+    });
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t k = 0; k < found.size(); ++k) order[k] = keyed[k].place;
+    return order;
+  }
 
   LastRead<Loaded> last_read_;
   typename Host::Session session_;

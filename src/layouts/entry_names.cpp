@@ -37,11 +37,41 @@ bool NameBefore(std::string_view a, std::string_view b) {
   });
 }
 
-// FNV-1a over the folded bytes.
-std::size_t NameIndex::FoldedHash::operator()(std::string_view name) const {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
-  return static_cast<std::size_t>(hash);
+namespace {
+
+// The eight bytes with a to z as A to Z, bytes from 0x80 as they are.
+std::uint64_t FoldedWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::uint64_t low7 = word & ~kHighs;
+  const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');
+  const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);
+  const std::uint64_t lower = from_a & ~past_z & ~word & kHighs;
+  return word ^ (lower >> 2);
+}
+
+std::uint64_t Mixed(std::uint64_t hash) {
+  hash = (hash ^ (hash >> 30)) * 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 27);
+}
+
+}  // namespace
+
+// Eight folded bytes at a time, the last ones padded with zeros (which
+// fold to themselves), and the size: a DOS name is one or two words.
+std::uint64_t NameIndex::HashOf(std::string_view name) {
+  std::uint64_t hash = name.size() * 0x9E3779B97F4A7C15ull;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    hash = Mixed(hash ^ FoldedWord(word));
+  }
+  if (at < name.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, name.size() - at);
+    hash = Mixed(hash ^ FoldedWord(word));
+  }
+  return hash;
 }
 
 NameIndex::NameIndex(std::span<const std::string_view> names) {
@@ -49,9 +79,32 @@ NameIndex::NameIndex(std::span<const std::string_view> names) {
   for (const std::string_view name : names) Add(name);
 }
 
-void NameIndex::Add(std::string_view name) { names_.insert(name); }
+void NameIndex::Add(std::string_view name) {
+  if (2 * (names_.size() + 1) > slots_.size()) Grow();
+  names_.push_back({HashOf(name), name});
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = names_.back().hash & mask;
+  while (slots_[slot] != 0) slot = (slot + 1) & mask;
+  slots_[slot] = static_cast<std::uint32_t>(names_.size());
+}
 
-bool NameIndex::Has(std::string_view name) const { return names_.contains(name); }
+void NameIndex::Grow() {
+  std::size_t size = slots_.empty() ? 16 : 2 * slots_.size();
+  while (size < 2 * (names_.size() + 1)) size *= 2;
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t k = 0; k < names_.size(); ++k) {
+    std::size_t slot = names_[k].hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
+bool NameIndex::Has(std::string_view name) const {
+  bool found = false;
+  ForEachSame(name, [&found](std::size_t) { found = true; });
+  return found;
+}
 
 std::vector<FileEntry> FileEntriesOf(std::span<const std::string_view> lines, const Layout& layout) {
   std::vector<FileEntry> entries;
@@ -63,75 +116,25 @@ std::vector<FileEntry> FileEntriesOf(std::span<const std::string_view> lines, co
   return entries;
 }
 
-namespace {
-
-// Names with their folded hashes, sorted by them: a board's areas hold
-// thousands of names, and none is copied, nor put in a node of its own.
-class HashedNames {
- public:
-  void Add(std::string_view name) { names_.push_back({HashOf(name), name}); }
-  void Sort() { std::sort(names_.begin(), names_.end(), [](const Hashed& a, const Hashed& b) { return a.hash < b.hash; }); }
-  bool Has(std::string_view name) const {
-    const std::uint64_t hash = HashOf(name);
-    auto at = std::lower_bound(names_.begin(), names_.end(), hash,
-                               [](const Hashed& hashed, std::uint64_t wanted) { return hashed.hash < wanted; });
-    for (; at != names_.end() && at->hash == hash; ++at) {
-      if (SameFileName(at->name, name)) return true;
-    }
-    return false;
-  }
-
- private:
-  struct Hashed {
-    std::uint64_t hash;
-    std::string_view name;
-  };
-  // A name of 8 bytes or more is hashed by its first and its last 8
-  // bytes, folded 8 at a time (names equal as DOS compares them hash
-  // alike; the few that collide are told apart by SameFileName); a shorter
-  // one byte by byte.
-  static std::uint64_t HashOf(std::string_view name) {
-    if (name.size() < 8) {
-      std::uint64_t hash = 14695981039346656037ull;
-      for (const char c : name) hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
-      return hash;
-    }
-    std::uint64_t first, last;
-    std::memcpy(&first, name.data(), 8);
-    std::memcpy(&last, name.data() + name.size() - 8, 8);
-    const std::uint64_t mixed = (FoldedWord(first) * 0x9E3779B97F4A7C15ull) ^ FoldedWord(last) ^ name.size();
-    return (mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9ull;
-  }
-  // The eight bytes with a to z as A to Z, bytes from 0x80 as they are.
-  static std::uint64_t FoldedWord(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    const std::uint64_t low7 = word & ~kHighs;
-    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');
-    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);
-    const std::uint64_t lower = from_a & ~past_z & ~word & kHighs;
-    return word ^ (lower >> 2);
-  }
-  std::vector<Hashed> names_;
-};
-
-}  // namespace
-
+// One pass over the entries against an index of the files, each file
+// marked by every entry that names it.
 NameMatch MatchNames(std::span<const std::string_view> lines, const Layout& layout,
                      std::span<const std::string_view> files) {
-  HashedNames named;
-  for (std::size_t k = 0; k < lines.size() && k < layout.lines.size(); ++k) {
-    if (layout.lines[k].role == LineRole::kEntry) named.Add(EntryName(lines[k]));
-  }
-  named.Sort();
+  const NameIndex present(files);
+  std::vector<char> listed(files.size(), 0);
   NameMatch match;
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    if (!named.Has(files[k])) match.unlisted.push_back(k);
+  for (std::size_t k = 0; k < lines.size() && k < layout.lines.size(); ++k) {
+    if (layout.lines[k].role != LineRole::kEntry) continue;
+    const std::string_view name = EntryName(lines[k]);
+    bool found = false;
+    present.ForEachSame(name, [&](std::size_t file) {
+      listed[file] = 1;
+      found = true;
+    });
+    if (!found && NamesAFile(name)) match.without_file.push_back({name, k});
   }
-  HashedNames present;
-  for (const std::string_view file : files) present.Add(file);
-  present.Sort();
-  for (const FileEntry& entry : FileEntriesOf(lines, layout)) {
-    if (!present.Has(entry.name)) match.without_file.push_back(entry);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!listed[k]) match.unlisted.push_back(k);
   }
   return match;
 }

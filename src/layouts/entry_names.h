@@ -13,10 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "layouts/layout.h"
@@ -43,23 +43,46 @@ bool NameBefore(std::string_view a, std::string_view b);
 
 // A set of names, looked up as DOS compares them. It holds the names as
 // given, which must outlive it: a board's directories hold thousands of
-// names, and none is copied.
+// names, and none is copied. The names sit in one open table by their
+// folded hashes, none in a node of its own.
 class NameIndex {
  public:
   NameIndex() = default;
   explicit NameIndex(std::span<const std::string_view> names);
   void Add(std::string_view name);
   bool Has(std::string_view name) const;
+  // Calls `each` with the place (in the order added) of every name that
+  // is `name`'s file: names that differ in case alone are one to DOS, but
+  // a POSIX directory may hold both.
+  template <typename Each>
+  void ForEachSame(std::string_view name, Each each) const;
+
+  // The folded hash: names that are one file's hash alike.
+  static std::uint64_t HashOf(std::string_view name);
 
  private:
-  struct FoldedHash {
-    std::size_t operator()(std::string_view name) const;
+  struct Named {
+    std::uint64_t hash;
+    std::string_view name;
   };
-  struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return SameFileName(a, b); }
-  };
-  std::unordered_set<std::string_view, FoldedHash, FoldedEqual> names_;
+  void Grow();
+
+  std::vector<Named> names_;
+  // Places in names_ plus one; 0 for a free slot. A power of two in size,
+  // at most half of it taken.
+  std::vector<std::uint32_t> slots_;
 };
+
+template <typename Each>
+void NameIndex::ForEachSame(std::string_view name, Each each) const {
+  if (slots_.empty()) return;
+  const std::uint64_t hash = HashOf(name);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const Named& named = names_[slots_[slot] - 1];
+    if (named.hash == hash && SameFileName(named.name, name)) each(static_cast<std::size_t>(slots_[slot] - 1));
+  }
+}
 
 // An entry of a listing that names a file: its name, and the index of its
 // line (0 for the first).

@@ -123,5 +123,36 @@ TEST(EntryNamesTest, MatchesNamesOfAnyLengthInAnyCase) {
   }
 }
 
+// A directory of thousands of names, among them pairs that differ in case
+// alone, against a listing that names all but every seventh.
+TEST(EntryNamesTest, MatchesADirectoryOfThousandsOfNames) {
+  std::vector<std::string> names, lines;
+  for (int k = 0; k < 6000; ++k) {
+    names.push_back("f" + std::to_string(k) + (k % 2 ? ".zip" : ".LONGER.tar.gz"));
+    if (k % 1000 == 0) names.push_back("F" + std::to_string(k) + (k % 2 ? ".ZIP" : ".longer.TAR.GZ"));
+  }
+  std::vector<std::size_t> expected;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    if (name[0] == 'F') {
+      // Covered by the entry of its lower-case twin, just before it.
+      if (k % 7 == 1) expected.push_back(k);
+      continue;
+    }
+    if (k % 7 == 0) {
+      expected.push_back(k);
+      continue;
+    }
+    lines.push_back(FileNameKey(name) + " a description");
+  }
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  Layout layout;
+  layout.lines.resize(lines.size(), LineReading{LineRole::kEntry});
+  const std::vector<std::string_view> files(names.begin(), names.end());
+  const NameMatch match = MatchNames(views, layout, files);
+  EXPECT_EQ(match.unlisted, expected);
+  EXPECT_TRUE(match.without_file.empty());
+}
+
 }  // namespace
 }  // namespace corvenda

@@ -92,9 +92,10 @@ bool DecidesVerdicts(ListingUse use) {
 }
 
 // Entries that may be stored as the lines they were read from are
-// compared with those lines.
+// compared with those lines; a listing read for its layout alone is never
+// stored.
 bool KeepsOriginal(ListingUse use, const RewrapRule& rule) {
-  return use == ListingUse::kCompare || ReadsLayout(use) || rule.joined();
+  return (use == ListingUse::kCompare || ReadsLayout(use) || rule.joined()) && use != ListingUse::kLayout;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ namespace {
 // the listing may hold or a line too long for a text: ReadListing reads
 // that one.
 bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& listing,
-                    bool decide_verdicts) {
+                    bool decide_verdicts, bool keep_original) {
   if (whole.empty()) return false;
   // Marked a window at a time, as PlainListingScan marks it, so that the
   // bytes and their marks are in the nearest cache when the lines are
@@ -146,6 +147,8 @@ bool ReadPlainLines(std::string_view whole, const RewrapRule& rule, Listing& lis
   }
   listing.decided_changes.reset();
   listing.line_ends = LineEnds::kCrLf;
+  listing.original.clear();
+  if (!keep_original) return true;
   try {
     listing.original.assign(whole);
   } catch (const std::bad_alloc&) {
@@ -235,7 +238,10 @@ bool ReadWholeListing(std::string_view whole, const RewrapRule& rule, ListingUse
   }
   // A listing read for its layout is read into entries whole, every line
   // one, and most are written plainly.
-  if (ReadsLayout(use) && ReadPlainLines(whole, rule, listing, DecidesVerdicts(use))) return true;
+  if (ReadsLayout(use) &&
+      ReadPlainLines(whole, rule, listing, DecidesVerdicts(use), KeepsOriginal(use, rule))) {
+    return true;
+  }
   TextFileReader reader(std::make_unique<BytesInputFile>(whole));
   return ReadListing(reader, rule, KeepsOriginal(use, rule), listing, DecidesVerdicts(use));
 }

@@ -94,7 +94,9 @@ LinesRead LinesOf(bool whole, const std::string& bytes, const RewrapRule& rule, 
       read.fits = ReadWholeListing(bytes, rule, use, listing);
     } else {
       TextFileReader reader(std::make_unique<BytesInputFile>(bytes));
-      read.fits = ReadListing(reader, rule, true, listing, use == ListingUse::kReflow);
+      // A listing read for its layout alone is never stored: its bytes are
+      // not kept.
+      read.fits = ReadListing(reader, rule, use != ListingUse::kLayout, listing, use == ListingUse::kReflow);
     }
   } catch (const Failure& failure) {
     read.failure = failure.kind();
