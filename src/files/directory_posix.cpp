@@ -99,15 +99,32 @@ std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory, EntryFa
   return entries;
 }
 
-std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry) {
+namespace {
+
+// Where the entry of that name lies, without a search by case.
+std::string EntryPath(const Text& directory, std::string_view entry) {
   if (!IsEntryName(entry)) Fail(FailureKind::kBadFileName);
   const HostPath found = FindHostPath(directory);
   if (!found.exists) Fail(FailureKind::kPathNotFound);
   std::string path = found.path;
   if (!path.ends_with('/')) path += '/';
   path += entry;
+  return path;
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry) {
   // Not looked at yet: the opening looks at where it leads.
-  return OpenHostInput(HostPath{std::move(path), true, std::nullopt});
+  return OpenHostInput(HostPath{EntryPath(directory, entry), true, std::nullopt});
+}
+
+void ReadHostEntryFacts(const Text& directory, DirectoryEntry& entry) {
+  struct stat status;
+  if (stat(EntryPath(directory, entry.name).c_str(), &status) != 0) FailWithHostError(errno);
+  entry.regular = S_ISREG(status.st_mode);
+  entry.size = entry.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
+  entry.modified = LocalTimeOf(status.st_mtime);
 }
 
 }  // namespace corvenda

@@ -102,6 +102,22 @@ TEST_F(HostDirectoryTest, ReadsThousandsOfEntries) {
                              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; }));
 }
 
+// Read by names and kinds alone, an entry is given its size and time
+// afterwards: the same as a read with them gives.
+TEST_F(HostDirectoryTest, AnEntryReadByItsKindIsGivenItsSizeAndTimeAfterwards) {
+  dir_.MakeDir("AREA");
+  dir_.Write("AREA/NEW.ZIP", "12345");
+  dir_.Write("AREA/empty.txt", "");
+  SetModified(dir_ / "AREA/NEW.ZIP", 826'002'367);
+  const Text area(dir_.DosName("AREA"));
+  const std::vector<DirectoryEntry> whole = files_->ReadDirectory(area, EntryFacts::kSizesAndTimes);
+  std::vector<DirectoryEntry> kinds = files_->ReadDirectory(area, EntryFacts::kKinds);
+  ASSERT_EQ(kinds.size(), 2u);
+  for (DirectoryEntry& entry : kinds) files_->ReadEntryFacts(area, entry);
+  EXPECT_EQ(SeenOf(kinds), SeenOf(whole));
+  EXPECT_EQ(kinds[0].modified, LibraryLocalTime(826'002'367));
+}
+
 TEST_F(HostDirectoryTest, RefusesWhatIsNoDirectory) {
   dir_.Write("FILES.BBS", "");
   struct Case {

@@ -32,6 +32,9 @@ struct PosixFiles {
   static std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) {
     return OpenHostEntry(directory, entry);
   }
+  static void ReadEntryFacts(const Text& directory, DirectoryEntry& entry) {
+    ReadHostEntryFacts(directory, entry);
+  }
 };
 
 }  // namespace

@@ -8,7 +8,8 @@
 //   Host::Find(name), Host::OpenInput(path, Status*),
 //   Host::OpenStore(path, const Status*, Session&), Host::CheckStore(path, const Status*),
 //   Host::PatchName(path), Host::ReadDirectory(path),
-//   Host::OpenEntry(directory name, entry name)
+//   Host::OpenEntry(directory name, entry name),
+//   Host::ReadEntryFacts(directory name, entry)
 //
 // A null status: the file was not loaded under that name, so there is no
 // state of it to compare with.
@@ -67,6 +68,9 @@ class HostFileSystem final : public FileSystem {
   }
   std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) override {
     return Host::OpenEntry(directory, entry);
+  }
+  void ReadEntryFacts(const Text& directory, DirectoryEntry& entry) override {
+    Host::ReadEntryFacts(directory, entry);
   }
 
  private:

@@ -37,6 +37,10 @@ std::vector<DirectoryEntry> ReadHostDirectory(const HostPath& directory,
 // entry's bytes as they are (FileSystem::OpenEntry).
 std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry);
 
+// The size, time and kind of an entry of that directory by its bytes as
+// they are, links followed (FileSystem::ReadEntryFacts).
+void ReadHostEntryFacts(const Text& directory, DirectoryEntry& entry);
+
 // What the stores of one run learn once: the listings already swept of the
 // temporary files that killed runs left beside them (by a number for each
 // path: a board of many areas costs a few bytes an area; two paths that

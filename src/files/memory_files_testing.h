@@ -43,6 +43,8 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, FailureKind> unreadable;
   // The entries opened with OpenEntry, in turn, as "DIRECTORY\\NAME".
   std::vector<std::string> entries_opened;
+  // The entries whose facts ReadEntryFacts was asked, so.
+  std::vector<std::string> facts_read;
 
   void Put(const std::string& name, std::string bytes, LocalTime modified = {1996, 3, 4, 5, 6, 7}) {
     files[FoundName(name).value_or(name)] = MemoryFile{std::move(bytes), modified, false};
@@ -106,18 +108,30 @@ class MemoryFileSystem final : public FileSystem {
       Fail(FailureKind::kBadFileName);
     }
     entries_opened.push_back(std::string(directory.Bytes()) + "\\" + std::string(entry));
-    // The directory as DOS finds it, the entry's name exactly.
+    const MemoryFile* file = FindEntry(directory, entry);
+    if (!file) Fail(FailureKind::kFileNotFound);
+    return std::make_unique<MemoryInput>(file->bytes);
+  }
+  // The directory's read told them; a file taken out of `files` since is
+  // gone.
+  void ReadEntryFacts(const Text& directory, DirectoryEntry& entry) override {
+    facts_read.push_back(std::string(directory.Bytes()) + "\\" + entry.name);
+    if (!FindEntry(directory, entry.name)) Fail(FailureKind::kFileNotFound);
+  }
+
+ private:
+  // The directory as DOS finds it, the entry's name exactly.
+  const MemoryFile* FindEntry(const Text& directory, std::string_view entry) const {
     for (const auto& [name, file] : files) {
       const std::size_t slash = name.rfind('\\');
       if (slash != std::string::npos && name.substr(slash + 1) == entry &&
           SameIgnoringAsciiCase(std::string_view(name).substr(0, slash), directory.Bytes())) {
-        return std::make_unique<MemoryInput>(file.bytes);
+        return &file;
       }
     }
-    Fail(FailureKind::kFileNotFound);
+    return nullptr;
   }
 
- private:
   class Store final : public StoredFile {
    public:
     Store(MemoryFileSystem& files, std::string name) : files_(files), name_(std::move(name)) {}

@@ -42,6 +42,26 @@ std::optional<std::string> DescriptionOf(const DirectoryEntry& file, FileSystem&
   return std::move(description.words);
 }
 
+// The file as it is now, with its size and time, or nothing when it is
+// gone or no file since the directory was read: it is not added, and that
+// is said.
+std::optional<DirectoryEntry> FactsOf(const DirectoryEntry& listed, FileSystem& file_system, const Text& area,
+                                      std::vector<std::string>& said) {
+  DirectoryEntry file = listed;
+  try {
+    file_system.ReadEntryFacts(area, file);
+  } catch (const Failure& failure) {
+    said.push_back(file.name + ": not added, it cannot be read (" + std::string(FailureText(failure.kind())) +
+                   ")");
+    return std::nullopt;
+  }
+  if (!file.regular) {
+    said.push_back(file.name + ": not added, it is no longer a file");
+    return std::nullopt;
+  }
+  return file;
+}
+
 void AddFiles(Listing& listing, const Layout& layout, std::span<const std::string_view> lines,
               std::span<const DirectoryEntry> files, std::span<const std::string_view> names,
               FileSystem& file_system, const Text& area, int width, EntryEdits& edits) {
@@ -52,9 +72,11 @@ void AddFiles(Listing& listing, const Layout& layout, std::span<const std::strin
   // Names that differ in case alone are one file to DOS, and one entry.
   NameIndex taken;
   for (const std::size_t k : match.unlisted) {
-    const DirectoryEntry& file = files[k];
-    if (taken.Has(file.name)) continue;
-    taken.Add(file.name);
+    if (taken.Has(files[k].name)) continue;
+    taken.Add(files[k].name);
+    const std::optional<DirectoryEntry> found = FactsOf(files[k], file_system, area, edits.said);
+    if (!found) continue;
+    const DirectoryEntry& file = *found;
     const NewFile new_file{file.name, file.size, TimeOf(file.modified), !file.name_in_cp437};
     // A name refused is refused before its archive is opened.
     NewEntry entry = writer.Write(new_file, {});

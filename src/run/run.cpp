@@ -320,7 +320,7 @@ void Run::ReportLayout() {
 // and the run goes on to end with a problem's status.
 void Run::ReportFiles() {
   if (!Namings().NoLaterNaming(control_line_)) return;
-  std::optional<std::vector<DirectoryEntry>> files = AreaFiles(EntryFacts::kKinds);
+  std::optional<std::vector<DirectoryEntry>> files = AreaFiles();
   if (!files) return;
   run_stage_ = RunStage::kListing;
   LoadListing();
@@ -331,9 +331,9 @@ void Run::ReportFiles() {
                               CompareWithFiles(lines, ReadLayout(lines, nullptr, LayoutDepth::kLines), *files));
 }
 
-std::optional<std::vector<DirectoryEntry>> Run::AreaFiles(EntryFacts facts) {
+std::optional<std::vector<DirectoryEntry>> Run::AreaFiles() {
   try {
-    return AreaFilesOf(host_.files.ReadDirectory(area_path_, facts), options_.to);
+    return AreaFilesOf(host_.files.ReadDirectory(area_path_, EntryFacts::kKinds), options_.to);
   } catch (const Failure& failure) {
     listing_kept_ = true;
     plan_.Diagnose(std::string(area_path_.Bytes()) + ": the directory cannot be read (" +
@@ -385,7 +385,7 @@ void Run::WorkOnListing() {
 // layout the listing was read with.
 void Run::EditEntriesOfArea() {
   if (!options_.edits_entries()) return;
-  const std::optional<std::vector<DirectoryEntry>> files = AreaFiles(EntryFacts::kSizesAndTimes);
+  const std::optional<std::vector<DirectoryEntry>> files = AreaFiles();
   if (!files) return;
   const Layout layout = ReadLayout(LinesOf(*listing_));
   edits_ = EditEntries(*listing_, layout, *files, host_.files, area_path_,

@@ -72,9 +72,10 @@ class Run {
   void ReportLayout();
   // --files: the listing against its area's files, reported.
   void ReportFiles();
-  // The files of the area in hand; nothing, and named, for a directory
-  // that cannot be read.
-  std::optional<std::vector<DirectoryEntry>> AreaFiles(EntryFacts facts);
+  // The files of the area in hand, by name and kind (the sizes and times
+  // of the few that are added are read then); nothing, and named, for a
+  // directory that cannot be read.
+  std::optional<std::vector<DirectoryEntry>> AreaFiles();
   bool RuleLooksAtLayout() const;
   // Nothing when the default rule is for the listing in hand.
   std::optional<LeftListing> LeftByRuleAtFirstReading();

@@ -60,6 +60,7 @@ class MemoryFiles final : public FileSystem {
   std::unique_ptr<InputFile> OpenEntry(const Text&, std::string_view) override {
     Fail(FailureKind::kFileNotFound);
   }
+  void ReadEntryFacts(const Text&, DirectoryEntry&) override { Fail(FailureKind::kFileNotFound); }
 
   std::map<std::string, std::string> files;
   std::function<void()> on_storing;
