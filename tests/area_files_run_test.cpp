@@ -182,5 +182,25 @@ TEST(AreaFilesRunTest, NamesWhatCannotBeAddedAndLeavesAListingApartFromItsFiles)
   EXPECT_NE(named.err.find("AREA\\FILES.BBS: MY FILE.ZIP: not added, "), std::string::npos) << named.err;
 }
 
+
+// A listing named twice is edited at its first naming; the later one
+// reads what that left. --check says the edits at the last naming, where
+// it reports, and a run says each line of them once.
+TEST(AreaFilesRunTest, AListingNamedTwiceIsEditedAndSaidOnce) {
+  AreasBoard areas;
+  areas.board.Write("AREAS/UTILS/MY FILE.ZIP", "x");
+  const RunResult check = areas.board.Run({"--add-files", "--drop-missing", "--check", "5"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "areas\\utils\\FILES.BBS: 2 entries to add, 1 entry to drop, 3 lines would change\n"
+            "areas\\utils\\FILES.BBS: MY FILE.ZIP: not added, the name holds a space\n"
+            "2 listings checked, 1 would change (3 lines)\n");
+  const RunResult run = areas.board.Run({"--add-files", "--drop-missing", "5"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "corvenda: AREAS\\UTILS\\FILES.BBS: 2 entries added, 1 entry dropped\n"
+            "corvenda: AREAS\\UTILS\\FILES.BBS: MY FILE.ZIP: not added, the name holds a space\n");
+}
+
 }  // namespace
 }  // namespace corvenda::testing

@@ -80,6 +80,7 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
       for (const ListingEntry& entry : entries) held->ends.push_back(entry.end);
     }
     held->Keep(entries);
+    if (held->edits.empty()) held->edits = edits;
   }
   if (held) held->name = name;
   if (!shared_.LastNaming(line)) return;
@@ -91,7 +92,7 @@ void ChangeReport::Hold(long long line, const std::string& shared, const Text& n
 }
 
 void ChangeReport::ReportHeld(const HeldListing& held, bool unwritable) {
-  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends, unwritable);
+  Report(held.name, held.ChangedLines(), held.original, held.entries, held.line_ends, unwritable, held.edits);
 }
 
 void ChangeReport::ReportLayout(const Text& name, const Layout& layout) {

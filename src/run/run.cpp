@@ -393,6 +393,10 @@ void Run::EditEntriesOfArea() {
   if (change_report_ || options_.quiet) return;
   const std::string name(ListingName().Bytes());
   if (edits_.any()) plan_.Diagnose(name + ": " + EditsWords(edits_, /*to_come=*/false));
+  // A listing named again reads what its first naming left: what is said
+  // of it again (a name refused, a listing kept apart) was said then.
+  const std::string* shared = Namings().SharedName(control_line_);
+  if (shared && !edits_said_.insert(*shared).second) return;
   for (const std::string& said : edits_.said) plan_.Diagnose(name + ": " + said);
 }
 

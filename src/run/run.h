@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/failure.h"
@@ -133,6 +134,8 @@ class Run {
   std::string other_layout_;
   // What --add-files and --drop-missing made of the listing in hand.
   EntryEdits edits_;
+  // The listings named more than once whose edits' lines were said.
+  std::unordered_set<std::string> edits_said_;
   // A listing was kept as it was, named in a diagnostic: the run ends
   // with the status of a problem.
   bool listing_kept_ = false;

@@ -30,6 +30,10 @@ struct HeldListing {
   // What the run would have stored in it so far, each entry paired with
   // the end of a line on disk as ListingDiff takes them.
   std::vector<ListingEntry> entries;
+  // What its first naming that changed it said of its entries' edits
+  // (--add-files, --drop-missing): the later ones read what that naming
+  // left, and find nothing more to edit.
+  std::vector<std::string> edits;
 
   // Takes what the run would store now. A listing whose lines read back as
   // fewer or more entries than it had keeps its own ends as far as they go.
