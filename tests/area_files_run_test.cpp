@@ -171,12 +171,22 @@ TEST(AreaFilesRunTest, AFormWritesTheNewEntriesWithTheRest) {
 // there is kept apart from them and left.
 TEST(AreaFilesRunTest, NamesWhatCannotBeAddedAndLeavesAListingApartFromItsFiles) {
   Board board;
-  board.WriteOneArea("AREA", CrLf({At({{1, "GONE.ZIP"}, {14, "Not here"}})}));
+  // A line the rule would re-wrap: the listing is left whole, by every mode.
+  const std::string apart = CrLf({At({{1, "GONE.ZIP"}, {14, "Not here, " + std::string(80, 'x') + " and more"}})});
+  board.WriteOneArea("AREA", apart);
   board.Write("AREA/MY FILE.ZIP", "x");
-  const RunResult run = board.Run({"--add-files", "--drop-missing", "5"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "corvenda: AREA\\FILES.BBS: no entry's file is in the directory; left as it is\n");
-  EXPECT_EQ(board.Read("AREA/FILES.BBS"), CrLf({At({{1, "GONE.ZIP"}, {14, "Not here"}})}));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--add-files", "--drop-missing", "5"}, {"--drop-missing", "--keep-layout"}, {"--drop-missing", "--for=mystic"}}) {
+    const RunResult run = board.Run(args);
+    EXPECT_EQ(run.status, 0) << args[1];
+    EXPECT_EQ(run.err, "corvenda: AREA\\FILES.BBS: no entry's file is in the directory; left as it is\n") << args[1];
+    EXPECT_EQ(board.Read("AREA/FILES.BBS"), apart) << args[1];
+  }
+  const RunResult check = board.Run({"--drop-missing", "--check", "5"});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out,
+            "AREA\\FILES.BBS: no entry's file is in the directory; left as it is\n"
+            "1 listing checked, none would change\n");
   board.Write("AREA/GONE.ZIP", "x");
   const RunResult named = board.Run({"--add-files", "5"});
   EXPECT_NE(named.err.find("AREA\\FILES.BBS: MY FILE.ZIP: not added, "), std::string::npos) << named.err;

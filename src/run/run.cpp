@@ -346,14 +346,18 @@ void Run::WorkOnListing() {
   work_ = ListingWork();
   other_layout_.clear();
   edits_ = EntryEdits();
+  // A listing kept apart from its files is left as it is, by every mode:
+  // what it lists is elsewhere (a CD-ROM not mounted, say).
   if (options_.rewrites()) {
     EditEntriesOfArea();
+    if (edits_.kept_apart) return;
     work_ = RewriteListing();
     return TakeWork();
   }
   // The rule decides from the listing as read, before its files change it.
   const std::optional<LeftListing> left = LeftByRuleAtFirstReading();
   EditEntriesOfArea();
+  if (edits_.kept_apart) return;
   if (left && options_.keep_layout) {
     if (std::optional<ListingWork> kept =
             KeepLayout(*listing_, options_.row_width(), std::string(ListingName().Bytes()))) {
