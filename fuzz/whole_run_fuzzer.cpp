@@ -9,6 +9,14 @@
 // a form wrote, read back by a model of that board's import, holds every
 // entry's name and every word of its description, in order.
 //
+// Under --files, --add-files or --drop-missing each area also holds files:
+// those of about half the entries that name a plain DOS name, and two that
+// no entry names (one a damaged ZIP). A completed run that edits entries
+// leaves each listing it stored matching its directory as a later --files
+// run reads it (where it reads as the same layout): every file listed (but
+// for names the run said it could not add), and with --drop-missing no
+// entry without its file.
+//
 // The input: its parts separated by two bytes 0x1E (record separator): the
 // command tail, the control file (none when the input has no second part),
 // then the listings of A, B and C (an area without one has no listing).
@@ -16,6 +24,8 @@
 // root) are not tried.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +48,7 @@
 #include "host/output_stream.h"
 #include "host/output_stream_testing.h"
 #include "host/stop_request.h"
+#include "layouts/entry_names.h"
 #include "layouts/layout.h"
 #include "layouts/rule_listing.h"
 #include "listing/listing.h"
@@ -312,12 +323,49 @@ void ExpectEveryEntryRead(const std::string& listing, std::string_view stored,
   }
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
 // The file a --to wrote beside the listing, if any.
-std::optional<std::string> WrittenBeside(const fs::path& area) {
+std::optional<std::string> WrittenBeside(const fs::path& area, std::string_view to) {
   for (const auto& entry : fs::directory_iterator(area)) {
-    if (entry.path().filename() != "FILES.BBS") return ReadWhole(entry.path());
+    if (SameIgnoringCase(entry.path().filename().string(), to)) return ReadWhole(entry.path());
   }
   return std::nullopt;
+}
+
+// A name of up to eight letters, digits, '_' or '-', a dot and up to three
+// more: one that any run may add, in any layout with room for it.
+bool IsPlainDosName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot > 8 || name.size() - dot - 1 > 3 ||
+      name.size() == dot + 1) {
+    return false;
+  }
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(name[k]);
+    if (k != dot && !std::isalnum(byte) && byte != '_' && byte != '-') return false;
+  }
+  return true;
+}
+
+constexpr const char* kNewFiles[] = {"NEWFILE1.ZIP", "newfile2.txt"};
+
+// The files of an area beside its listing: those of the entries of plain
+// names whose bytes add up to an even number, and two the listing lacks.
+void PutAreaFiles(const fs::path& area, const std::string& listing, std::string_view to) {
+  for (const std::string& line : ReadReferenceLines(listing).lines) {
+    const std::string name = line.substr(0, line.find_first_of(" \t"));
+    if (!IsPlainDosName(name) || SameIgnoringCase(name, "FILES.BBS") || SameIgnoringCase(name, to)) continue;
+    unsigned sum = 0;
+    for (const char byte : name) sum += static_cast<unsigned char>(byte);
+    if (sum % 2 == 0) WriteWhole(area / name, "bytes");
+  }
+  WriteWhole(area / kNewFiles[0], std::string("PK\x03\x04", 4) + "damaged");
+  WriteWhole(area / kNewFiles[1], "a new file");
 }
 
 // A board directory of this process, on a memory file system where there
@@ -332,6 +380,109 @@ const fs::path& BoardRoot() {
     return fs::path(pattern);
   }();
   return root;
+}
+
+// Runs the program over the board in the current directory with `tail`:
+// its status, and what its report and its diagnostics said.
+struct RunOutcome {
+  int status = -1;
+  std::string out, report, errors;
+};
+
+RunOutcome RunOnBoard(std::string_view tail) {
+  RunOutcome outcome;
+  MemorySink sink;
+  MemoryOutputStream errors;
+  MemoryOutputStream report;
+  {
+    MemoryBreakControl breaks;
+    PcScreen screen(sink, breaks);
+    auto files = MakeHostFileSystem();
+    NoKeyboard keyboard;
+    MemoryStopRequest stop;
+    MemorySink error_sink;
+    PcScreen error_screen(error_sink, breaks);
+    Host host{*files, screen, keyboard, stop, report, errors, error_screen};
+    outcome.status = RunProgram(tail, host);
+  }
+  outcome.out = sink.bytes();
+  outcome.report = report.bytes();
+  outcome.errors = errors.bytes();
+  return outcome;
+}
+
+// What the lines of `said` that begin with `prefix` say before `middle`,
+// where that ends the line or goes on to what follows.
+std::vector<std::string> NamesSaid(std::string_view said, std::string_view prefix, std::string_view middle) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < said.size()) {
+    const std::size_t end = std::min(said.find('\n', at), said.size());
+    const std::string_view line = said.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with(prefix)) continue;
+    const std::string_view rest = line.substr(prefix.size());
+    const std::size_t found = rest.find(middle);
+    if (found != std::string_view::npos) names.emplace_back(rest.substr(0, found));
+  }
+  return names;
+}
+
+// The names of the entries of a listing that name files, as the layout
+// reader finds them.
+std::vector<std::string> FileEntryNames(const std::string& listing) {
+  const ReferenceLines read = ReadReferenceLines(listing);
+  const std::vector<std::string_view> lines(read.lines.begin(), read.lines.end());
+  std::vector<std::string> names;
+  for (const FileEntry& entry : FileEntriesOf(lines, ReadLayout(lines))) names.emplace_back(entry.name);
+  return names;
+}
+
+// Whether two listings read as the same layout: one that a run's edits
+// take down to fewer than five entries with its fields reads as another,
+// where a title before the first of them may be an entry.
+bool SameLayout(const std::string& a, const std::string& b) {
+  const ReferenceLines read_a = ReadReferenceLines(a), read_b = ReadReferenceLines(b);
+  const Layout layout_a = ReadLayout(std::vector<std::string_view>(read_a.lines.begin(), read_a.lines.end()));
+  const Layout layout_b = ReadLayout(std::vector<std::string_view>(read_b.lines.begin(), read_b.lines.end()));
+  return layout_a.fields == layout_b.fields && layout_a.continuation.style == layout_b.continuation.style;
+}
+
+// Aborts unless each listing that a completed run of `options` stored
+// matches its directory as --files reads it afterwards, over a control
+// file that names each area once: every file listed but those the run
+// said it could not add, and with --drop-missing no entry without its file.
+void ExpectListingsMatchTheirFiles(const fs::path& root, const std::vector<std::string>& before,
+                                   const Options& options, std::string_view said) {
+  std::string control;
+  for (std::size_t area = 0; area < before.size(); ++area) control += std::string(kAreas[area]) + "\r\n";
+  WriteWhole(root / "FLSEARCH.CTL", control);
+  // A listing that cannot be read (an empty one) is a problem there too.
+  const RunOutcome files = RunOnBoard("--files");
+  for (std::size_t area = 0; area < before.size(); ++area) {
+    const std::string after = ReadWhole(root / kAreas[area] / "FILES.BBS");
+    if (after == before[area] || !SameLayout(before[area], after)) continue;
+    const std::string listing = std::string(kAreas[area]) + "\\FILES.BBS";
+    const std::vector<std::string> refused = NamesSaid(said, "corvenda: " + listing + ": ", ": not added, ");
+    if (options.add_files) {
+      for (const std::string& name : NamesSaid(files.report, listing + ": ", " not listed")) {
+        // The listing's count ("2 files not listed") has a space; no file
+        // of the area does.
+        if (name.find(' ') != std::string::npos) continue;
+        if (std::find(refused.begin(), refused.end(), name) == refused.end()) std::abort();
+      }
+    }
+    // The mode's own work may make a line an entry (the rule takes the
+    // spaces off a line it re-wraps): only the entries read before are
+    // held to their files.
+    if (options.drop_missing) {
+      const std::vector<std::string> entries = FileEntryNames(before[area]);
+      for (const std::string& at : NamesSaid(files.report, listing + " line ", " not in the directory")) {
+        const std::string name = at.substr(std::min(at.find(": ") + 2, at.size()));
+        if (std::find(entries.begin(), entries.end(), name) != entries.end()) std::abort();
+      }
+    }
+  }
 }
 
 void RemoveBoard() {
@@ -379,46 +530,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path& root = BoardRoot();
   for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
   if (parts.size() >= 2) WriteWhole(root / "FLSEARCH.CTL", parts[1]);
+  const Options options = ReadOptions(parts[0]);
+  const bool area_files = !options.refused() && (options.files || options.edits_entries());
   std::vector<std::string> listings;
   for (std::size_t area = 0; area + 2 < parts.size(); ++area) {
     fs::create_directory(root / kAreas[area]);
     listings.emplace_back(parts[area + 2]);
     WriteWhole(root / kAreas[area] / "FILES.BBS", listings.back());
+    if (area_files) PutAreaFiles(root / kAreas[area], listings.back(), options.to);
   }
 
   const fs::path started_in = fs::current_path();
   fs::current_path(root);
-  MemorySink sink;
-  // Standard error, which takes what the report of --check and --diff on a
-  // file does not, and the refusal of an option.
-  MemoryOutputStream errors;
-  int status = -1;
-  {
-    MemoryBreakControl breaks;
-    PcScreen screen(sink, breaks);
-    auto files = MakeHostFileSystem();
-    NoKeyboard keyboard;
-    MemoryStopRequest stop;
-    MemoryOutputStream report;
-    MemorySink error_sink;
-    PcScreen error_screen(error_sink, breaks);
-    Host host{*files, screen, keyboard, stop, report, errors, error_screen};
-    status = RunProgram(parts[0], host);
-  }
+  // Standard error takes what the report of --check and --diff on a file
+  // does not, and the refusal of an option.
+  const RunOutcome run = RunOnBoard(parts[0]);
+  const int status = run.status;
   fs::current_path(started_in);
 
   // The screen says how the run ended: " Done", the usage screen after a
   // report or asked for, or the version line.
-  const std::string& out = sink.bytes();
+  const std::string& out = run.out;
   const std::string_view usage_end = "CorVenda is written and kept by the CorVenda developers.\r\n";
   const bool done = out.ends_with("\x1b[31m Done\x1b[0m\r\n");
   const bool usage = out.ends_with(usage_end);
   const bool version = out.ends_with(" Release 1.00 of 22 December 2026\r\n");
   const bool help = out.ends_with("listing matches its files, 1 one does not, 2 a problem or an option refused.\r\n");
-  const bool diagnosed = errors.bytes().starts_with("corvenda: ") && errors.bytes().ends_with("\n");
+  const bool diagnosed = run.errors.starts_with("corvenda: ") && run.errors.ends_with("\n");
   // --check and --diff end with their summary, or nothing on a board where
   // nothing would change; they say 1 when something would, 2 after a report.
-  const Options options = ReadOptions(parts[0]);
   // The number is read before the usage screen, the options or the version
   // line is shown: a tail whose number cannot be held is a problem, which
   // is reported as --quiet says even where help was asked for.
@@ -435,9 +575,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = options.colour == ColourChoice::kAlways
                                  ? "\x1b[31m" + said + "\x1b[0m\n"
                                  : said + "\n";
-    if (status != 2 || errors.bytes() != line) std::abort();
+    if (status != 2 || run.errors != line) std::abort();
   } else if (!options.stores()) {
-    if (status == 2 ? !diagnosed : status > 1 || !errors.bytes().empty()) std::abort();
+    if (status == 2 ? !diagnosed : status > 1 || !run.errors.empty()) std::abort();
   } else if ((options.keep_layout || options.rewrites()) && status == 1 && done && diagnosed) {
     // A listing without room for its text within the width, or with an
     // entry the form cannot hold whole, is kept and named; the run goes on
@@ -464,6 +604,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A listing stays as it was only where the run ended early or the re-wrap
   // leaves it so: a completed run makes a pass for each line that names it
   // plainly, and maybe more for lines that name it otherwise.
+  // Entries added and taken out are held to the directory instead.
+  if (options.stores() && options.edits_entries()) {
+    if (completed) {
+      fs::current_path(root);
+      ExpectListingsMatchTheirFiles(root, listings, options, run.errors);
+      fs::current_path(started_in);
+    }
+    return 0;
+  }
   for (std::size_t area = 0; area < listings.size(); ++area) {
     // A listing the rule is not for is re-flowed by --keep-layout, which
     // the passes of the rule do not model, and left byte for byte by the
@@ -484,7 +633,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::optional<std::string> stored;
       if (!options.to.empty()) {
         if (now != listings[area]) std::abort();
-        stored = WrittenBeside(area_path);
+        stored = WrittenBeside(area_path, options.to);
       } else if (now != listings[area] ||
                  (completed && PlainMentions(parts[1], kAreas[area][0]) > 0)) {
         stored = now;
