@@ -186,10 +186,13 @@ bool StartsWithName(std::string_view line) {
 
 std::vector<FieldWord> FieldWordsOf(std::string_view line) {
   std::vector<FieldWord> words;
-  ColumnCounter columns(line);
   // Where the word before ends: the name, then each field.
   std::size_t before = std::min(line.find(' '), line.size());
   std::size_t at = SkipSpaces(line, before);
+  // Every field starts with a digit or a counter's bracket: most lines
+  // carry none, and are told so here.
+  if (at == line.size() || !(IsDigit(line[at]) || line[at] == '[')) return words;
+  ColumnCounter columns(line);
   while (at < line.size()) {
     const std::string_view word = line.substr(at, WordEnd(line, at) - at);
     const std::optional<FieldKind> kind = FieldKindOf(word);
