@@ -67,29 +67,6 @@ TEST_F(PosixDirectoryTest, ALinkIsWhatItLeadsToAndAFifoIsNoFile) {
             FailureKind::kFileNotFound);
 }
 
-// An entry's facts read after the directory are what its file is then.
-TEST_F(PosixDirectoryTest, AnEntrysFactsAreWhatItsFileIsWhenLookedAt) {
-  dir_.MakeDir("AREA");
-  dir_.Write("AREA/GONE.ZIP", "x");
-  dir_.Write("AREA/NOW_DIR", "x");
-  dir_.Write("AREA/GROWN.ZIP", "x");
-  const Text area(dir_.DosName("AREA"));
-  std::vector<DirectoryEntry> entries = files_->ReadDirectory(area, EntryFacts::kKinds);
-  ASSERT_EQ(entries.size(), 3u);
-  ASSERT_EQ(unlink((dir_ / "AREA/GONE.ZIP").c_str()), 0);
-  ASSERT_EQ(unlink((dir_ / "AREA/NOW_DIR").c_str()), 0);
-  dir_.MakeDir("AREA/NOW_DIR");
-  dir_.Write("AREA/GROWN.ZIP", "grown");
-  EXPECT_EQ(FailureOf([&] { files_->ReadEntryFacts(area, entries[0]); }), FailureKind::kFileNotFound);
-  files_->ReadEntryFacts(area, entries[1]);
-  EXPECT_EQ(entries[1].size, 5u);
-  files_->ReadEntryFacts(area, entries[2]);
-  EXPECT_FALSE(entries[2].regular);
-  DirectoryEntry bad;
-  bad.name = "SUB/X.ZIP";
-  EXPECT_EQ(FailureOf([&] { files_->ReadEntryFacts(area, bad); }), FailureKind::kBadFileName);
-}
-
 // The names are the directory's bytes, and an entry opens by them exactly,
 // whatever other entries match them but for case.
 TEST_F(PosixDirectoryTest, NamesAreTheDirectorysBytesAndOpenAsTheyAre) {

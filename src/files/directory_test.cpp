@@ -118,6 +118,29 @@ TEST_F(HostDirectoryTest, AnEntryReadByItsKindIsGivenItsSizeAndTimeAfterwards) {
   EXPECT_EQ(kinds[0].modified, LibraryLocalTime(826'002'367));
 }
 
+// An entry's facts read after the directory are what its file is then.
+TEST_F(HostDirectoryTest, AnEntrysFactsAreWhatItsFileIsWhenLookedAt) {
+  dir_.MakeDir("AREA");
+  dir_.Write("AREA/GONE.ZIP", "x");
+  dir_.Write("AREA/NOW_DIR", "x");
+  dir_.Write("AREA/GROWN.ZIP", "x");
+  const Text area(dir_.DosName("AREA"));
+  std::vector<DirectoryEntry> entries = files_->ReadDirectory(area, EntryFacts::kKinds);
+  ASSERT_EQ(entries.size(), 3u);
+  std::filesystem::remove(dir_ / "AREA/GONE.ZIP");
+  std::filesystem::remove(dir_ / "AREA/NOW_DIR");
+  dir_.MakeDir("AREA/NOW_DIR");
+  dir_.Write("AREA/GROWN.ZIP", "grown");
+  EXPECT_EQ(FailureOf([&] { files_->ReadEntryFacts(area, entries[0]); }), FailureKind::kFileNotFound);
+  files_->ReadEntryFacts(area, entries[1]);
+  EXPECT_EQ(entries[1].size, 5u);
+  files_->ReadEntryFacts(area, entries[2]);
+  EXPECT_FALSE(entries[2].regular);
+  DirectoryEntry bad;
+  bad.name = "SUB/X.ZIP";
+  EXPECT_EQ(FailureOf([&] { files_->ReadEntryFacts(area, bad); }), FailureKind::kBadFileName);
+}
+
 TEST_F(HostDirectoryTest, RefusesWhatIsNoDirectory) {
   dir_.Write("FILES.BBS", "");
   struct Case {

@@ -121,7 +121,10 @@ std::vector<DirectoryEntry> ReadHostDirectory(const std::wstring& path) {
   return entries;
 }
 
-std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry) {
+namespace {
+
+// The wide path of the entry of that name in the directory.
+std::wstring EntryPath(const Text& directory, std::string_view entry) {
   if (!IsEntryName(entry)) Fail(FailureKind::kBadFileName);
   std::string name(directory.Bytes());
   if (!name.empty() && !name.ends_with('\\') && !name.ends_with('/') &&
@@ -129,7 +132,27 @@ std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view
     name += '\\';
   }
   name += entry;
-  return OpenHostInput(HostPathOf(Text(name)));
+  return HostPathOf(Text(name));
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry) {
+  return OpenHostInput(EntryPath(directory, entry));
+}
+
+// Opened for its attributes alone, a link followed, as FollowReparsePoint
+// looks at what a link leads to.
+void ReadHostEntryFacts(const Text& directory, DirectoryEntry& entry) {
+  UniqueHandle file(CreateFileW(EntryPath(directory, entry.name).c_str(), FILE_READ_ATTRIBUTES, kDenyNone,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) FailWithLastError();
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(file.get(), &information)) FailWithLastError();
+  entry.regular = GetFileType(file.get()) == FILE_TYPE_DISK &&
+                  !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+  entry.size = entry.regular ? Join(information.nFileSizeHigh, information.nFileSizeLow) : 0;
+  entry.modified = LocalTimeOf(information.ftLastWriteTime);
 }
 
 }  // namespace corvenda

@@ -148,10 +148,8 @@ class FileSystem {
   // Gives an entry that ReadDirectory read with kKinds alone its size and
   // time, and what it is now, looking at its file by its name exactly as
   // OpenEntry opens it: a board's areas hold thousands of files, and only
-  // the few a listing lacks are wanted so. Where the host's read of the
-  // directory told them anyway (Windows), the entry keeps them. Fails as
-  // OpenEntry fails on its name, and with the host's error for a file
-  // gone since.
+  // the few a listing lacks are wanted so. Fails as OpenEntry fails on its
+  // name, and with the host's error for a file gone since.
   virtual void ReadEntryFacts(const Text& directory, DirectoryEntry& entry) = 0;
 };
 

@@ -43,8 +43,9 @@ struct Win32Files {
   static std::unique_ptr<InputFile> OpenEntry(const Text& directory, std::string_view entry) {
     return OpenHostEntry(directory, entry);
   }
-  // The directory's read told them.
-  static void ReadEntryFacts(const Text&, DirectoryEntry&) {}
+  static void ReadEntryFacts(const Text& directory, DirectoryEntry& entry) {
+    ReadHostEntryFacts(directory, entry);
+  }
 };
 
 }  // namespace

@@ -43,6 +43,10 @@ std::vector<DirectoryEntry> ReadHostDirectory(const std::wstring& path);
 // (FileSystem::OpenEntry).
 std::unique_ptr<InputFile> OpenHostEntry(const Text& directory, std::string_view entry);
 
+// The size, time and kind of that entry as it is now, a link followed
+// (FileSystem::ReadEntryFacts).
+void ReadHostEntryFacts(const Text& directory, DirectoryEntry& entry);
+
 // Refuses, before anything is written, a file that is not regular, has the
 // read-only attribute, or may not be written.
 //

@@ -42,11 +42,20 @@ std::optional<std::string> DescriptionOf(const DirectoryEntry& file, FileSystem&
   return std::move(description.words);
 }
 
-// The file as it is now, with its size and time, or nothing when it is
-// gone or no file since the directory was read: it is not added, and that
-// is said.
-std::optional<DirectoryEntry> FactsOf(const DirectoryEntry& listed, FileSystem& file_system, const Text& area,
-                                      std::vector<std::string>& said) {
+NewFile NewFileOf(const DirectoryEntry& file) {
+  return {file.name, file.size, TimeOf(file.modified), !file.name_in_cp437};
+}
+
+// The file to add as it is now, with its size and time, or nothing, and
+// said: for a name refused, before the file is looked at, and for a file
+// gone or no file since the directory was read.
+std::optional<DirectoryEntry> FileToAdd(const DirectoryEntry& listed, const NewEntryWriter& writer,
+                                        FileSystem& file_system, const Text& area, std::vector<std::string>& said) {
+  const std::string refusal = writer.Write(NewFileOf(listed), {}).refusal;
+  if (!refusal.empty()) {
+    said.push_back(listed.name + ": not added, " + refusal);
+    return std::nullopt;
+  }
   DirectoryEntry file = listed;
   try {
     file_system.ReadEntryFacts(area, file);
@@ -74,11 +83,11 @@ void AddFiles(Listing& listing, const Layout& layout, std::span<const std::strin
   for (const std::size_t k : match.unlisted) {
     if (taken.Has(files[k].name)) continue;
     taken.Add(files[k].name);
-    const std::optional<DirectoryEntry> found = FactsOf(files[k], file_system, area, edits.said);
+    const std::optional<DirectoryEntry> found = FileToAdd(files[k], writer, file_system, area, edits.said);
     if (!found) continue;
     const DirectoryEntry& file = *found;
-    const NewFile new_file{file.name, file.size, TimeOf(file.modified), !file.name_in_cp437};
-    // A name refused is refused before its archive is opened.
+    const NewFile new_file = NewFileOf(file);
+    // Its size, now known, may not fit the listing's columns.
     NewEntry entry = writer.Write(new_file, {});
     if (!entry.refusal.empty()) {
       edits.said.push_back(file.name + ": not added, " + entry.refusal);
