@@ -42,6 +42,7 @@
 #include "base/failure.h"
 #include "base/text.h"
 #include "board_imports.h"
+#include "files/dos_name.h"
 #include "files/files.h"
 #include "forms/board.h"
 #include "host/keyboard.h"
@@ -323,16 +324,10 @@ void ExpectEveryEntryRead(const std::string& listing, std::string_view stored,
   }
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
 // The file a --to wrote beside the listing, if any.
 std::optional<std::string> WrittenBeside(const fs::path& area, std::string_view to) {
   for (const auto& entry : fs::directory_iterator(area)) {
-    if (SameIgnoringCase(entry.path().filename().string(), to)) return ReadWhole(entry.path());
+    if (SameIgnoringAsciiCase(entry.path().filename().string(), to)) return ReadWhole(entry.path());
   }
   return std::nullopt;
 }
@@ -359,7 +354,7 @@ constexpr const char* kNewFiles[] = {"NEWFILE1.ZIP", "newfile2.txt"};
 void PutAreaFiles(const fs::path& area, const std::string& listing, std::string_view to) {
   for (const std::string& line : ReadReferenceLines(listing).lines) {
     const std::string name = line.substr(0, line.find_first_of(" \t"));
-    if (!IsPlainDosName(name) || SameIgnoringCase(name, "FILES.BBS") || SameIgnoringCase(name, to)) continue;
+    if (!IsPlainDosName(name) || SameIgnoringAsciiCase(name, "FILES.BBS") || SameIgnoringAsciiCase(name, to)) continue;
     unsigned sum = 0;
     for (const char byte : name) sum += static_cast<unsigned char>(byte);
     if (sum % 2 == 0) WriteWhole(area / name, "bytes");

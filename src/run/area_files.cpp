@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace corvenda {
 namespace {
 
@@ -25,12 +24,16 @@ std::vector<DirectoryEntry> AreaFilesOf(std::vector<DirectoryEntry> entries, std
   return entries;
 }
 
-FilesFindings CompareWithFiles(std::span<const std::string_view> lines, const Layout& layout,
-                               std::span<const DirectoryEntry> files) {
+std::vector<std::string_view> NamesOf(std::span<const DirectoryEntry> files) {
   std::vector<std::string_view> names;
   names.reserve(files.size());
   for (const DirectoryEntry& file : files) names.push_back(file.name);
-  NameMatch match = MatchNames(lines, layout, names);
+  return names;
+}
+
+FilesFindings CompareWithFiles(std::span<const std::string_view> lines, const Layout& layout,
+                               std::span<const DirectoryEntry> files) {
+  NameMatch match = MatchNames(lines, layout, NamesOf(files));
   FilesFindings findings;
   for (const std::size_t k : match.unlisted) findings.not_listed.push_back(&files[k]);
   findings.without_file = std::move(match.without_file);

@@ -20,6 +20,9 @@ namespace corvenda {
 // DESCRIPT.ION, TRANS.TBL, the control file and the file `to` names.
 std::vector<DirectoryEntry> AreaFilesOf(std::vector<DirectoryEntry> entries, std::string_view to);
 
+// The files' names, which must outlive what is made of them.
+std::vector<std::string_view> NamesOf(std::span<const DirectoryEntry> files);
+
 // A listing against its area's files.
 struct FilesFindings {
   // The files no entry names, in the directory's order.

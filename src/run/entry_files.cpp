@@ -71,16 +71,16 @@ std::optional<DirectoryEntry> FileToAdd(const DirectoryEntry& listed, const NewE
   return file;
 }
 
+// `unlisted`: the places in `files` of those no entry names.
 void AddFiles(Listing& listing, const Layout& layout, std::span<const std::string_view> lines,
-              std::span<const DirectoryEntry> files, std::span<const std::string_view> names,
+              std::span<const DirectoryEntry> files, std::span<const std::size_t> unlisted,
               FileSystem& file_system, const Text& area, int width, EntryEdits& edits) {
-  const NameMatch match = MatchNames(lines, layout, names);
-  if (match.unlisted.empty()) return;
+  if (unlisted.empty()) return;
   const NewEntryWriter writer(lines, layout, width);
   std::vector<std::vector<std::string>> added;
   // Names that differ in case alone are one file to DOS, and one entry.
   NameIndex taken;
-  for (const std::size_t k : match.unlisted) {
+  for (const std::size_t k : unlisted) {
     if (taken.Has(files[k].name)) continue;
     taken.Add(files[k].name);
     const std::optional<DirectoryEntry> found = FileToAdd(files[k], writer, file_system, area, edits.said);
@@ -111,13 +111,12 @@ EntryEdits EditEntries(Listing& listing, const Layout& layout, std::span<const D
   // Both work from the listing as read: taking entries out only marks
   // them, so its lines stand until the new ones are put in, last.
   const std::vector<std::string_view> lines = LinesOf(listing);
-  std::vector<std::string_view> names;
-  names.reserve(files.size());
-  for (const DirectoryEntry& file : files) names.push_back(file.name);
+  const NameMatch match = MatchNames(lines, layout, NamesOf(files));
   if (what.drop) {
-    const NameIndex present(names);
+    NameIndex missing;
+    for (const FileEntry& entry : match.without_file) missing.Add(entry.name);
     const Dropped dropped =
-        DropEntries(listing, layout, [&](std::string_view name) { return !present.Has(name); });
+        DropEntries(listing, layout, [&](std::string_view name) { return missing.Has(name); });
     edits.dropped = static_cast<int>(dropped.entries.size());
     edits.kept_apart = dropped.kept_apart;
     // A listing kept apart from its files is left as it is.
@@ -126,7 +125,7 @@ EntryEdits EditEntries(Listing& listing, const Layout& layout, std::span<const D
       return edits;
     }
   }
-  if (what.add) AddFiles(listing, layout, lines, files, names, file_system, area, what.width, edits);
+  if (what.add) AddFiles(listing, layout, lines, files, match.unlisted, file_system, area, what.width, edits);
   return edits;
 }
 

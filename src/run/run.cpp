@@ -13,9 +13,9 @@
 #include "layouts/layout.h"
 #include "layouts/layout_words.h"
 #include "listing/control_file.h"
-#include "run/command_tail.h"
 #include "listing/listing_diff.h"
 #include "run/area_files.h"
+#include "run/command_tail.h"
 #include "run/entry_files.h"
 #include "run/keep_layout.h"
 #include "run/rule_listings.h"
@@ -346,18 +346,17 @@ void Run::WorkOnListing() {
   work_ = ListingWork();
   other_layout_.clear();
   edits_ = EntryEdits();
+  // The rule decides from the listing as read, before its files change it.
+  const std::optional<LeftListing> left =
+      options_.rewrites() ? std::nullopt : LeftByRuleAtFirstReading();
+  EditEntriesOfArea();
   // A listing kept apart from its files is left as it is, by every mode:
   // what it lists is elsewhere (a CD-ROM not mounted, say).
+  if (edits_.kept_apart) return;
   if (options_.rewrites()) {
-    EditEntriesOfArea();
-    if (edits_.kept_apart) return;
     work_ = RewriteListing();
     return TakeWork();
   }
-  // The rule decides from the listing as read, before its files change it.
-  const std::optional<LeftListing> left = LeftByRuleAtFirstReading();
-  EditEntriesOfArea();
-  if (edits_.kept_apart) return;
   if (left && options_.keep_layout) {
     if (std::optional<ListingWork> kept =
             KeepLayout(*listing_, options_.row_width(), std::string(ListingName().Bytes()))) {
